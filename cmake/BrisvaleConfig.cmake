@@ -1,0 +1,18 @@
+# Build-time configuration: hosts, keys and bundle information are compiled into one generated
+# header. The defaults point at the local peers on loopback so a fresh checkout works end to end.
+
+set(BRISVALE_BUNDLE_IDENTIFIER "app.quellmark.main" CACHE STRING "Bundle identifier")
+set(BRISVALE_DISPLAY_NAME "Brisvale" CACHE STRING "Display name shown to the user")
+set(BRISVALE_BUILD_NUMBER "1" CACHE STRING "Build number (CFBundleVersion)")
+
+set(BRISVALE_UPSCALE_HOST "http://127.0.0.1:8765" CACHE STRING "Base address of the upscale service")
+set(BRISVALE_UPSCALE_API_KEY "brisvaledevkey000000000000000000000000000000000001"
+    CACHE STRING "API key of the upscale service (50 lowercase letters and digits)")
+
+string(LENGTH "${BRISVALE_UPSCALE_API_KEY}" _brisvale_key_length)
+if(NOT _brisvale_key_length EQUAL 50)
+    message(FATAL_ERROR "BRISVALE_UPSCALE_API_KEY must be 50 characters long")
+endif()
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/BrisvaleConfig.h.in
+               ${CMAKE_BINARY_DIR}/generated/BrisvaleConfig.h @ONLY)

@@ -1,0 +1,8 @@
+#include "Connectivity.h"
+
+#include "NetworkReachability.h"
+
+bool Connectivity::isConnectedToInternet()
+{
+    return NetworkReachability::isReachable();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Timestamp.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One finished upscale: the picked and the enlarged image's files and when the pair was made.
+struct ImagePairModel {
+    QString id;
+    QString originalImagePath;
+    QString upscaledImagePath;
+    Timestamp timestamp;
+
+    friend bool operator==(const ImagePairModel &, const ImagePairModel &) = default;
+
+    // The history's stored form: a compact JSON array of records, oldest first.
+    static std::optional<QByteArray> encodeList(const QList<ImagePairModel> &pairs);
+    // None when the bytes are not a JSON array of complete records.
+    static std::optional<QList<ImagePairModel>> decodeList(const QByteArray &json);
+};
+
+size_t qHash(const ImagePairModel &pair, size_t seed = 0) noexcept;
+
+// Where a stored image path points now: its file name inside the current documents directory,
+// so paths written by an earlier installation still lead to their files. Empty for an empty path.
+QString currentImageLocation(const QString &storedPath);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The keys under which the app keeps its small state.
+namespace UserDefaultsKeys {
+inline const QString imagePairs = QStringLiteral("imagePairs");
+inline const QString loadCount = QStringLiteral("loadcount");
+inline const QString onboardPrefs = QStringLiteral("onboardPrefs");
+inline const QString userPersonaFromOnboarding = QStringLiteral("userPersonaFromOnboarding");
+inline const QString onboardData = QStringLiteral("onboardData");
+inline const QString selectedLanguage = QStringLiteral("selected_language");
+inline const QString themeColor = QStringLiteral("themeColor");
+} // namespace UserDefaultsKeys

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// What the app knows about itself: its identifier, its information dictionary (display name,
+// version, build number) and its localisation table. The main bundle comes from the build's
+// configuration; tests make bundles with any of these missing.
+class Bundle {
+public:
+    Bundle() = default;
+    Bundle(std::optional<QString> identifier, std::optional<QVariantMap> infoDictionary);
+
+    static const Bundle &main();
+
+    std::optional<QString> identifier() const { return m_identifier; }
+    std::optional<QVariantMap> infoDictionary() const { return m_infoDictionary; }
+
+    // The translation of `key` in the default localisation table, or `key` itself when the table
+    // has no entry for it.
+    static QString localizedString(const QString &key);
+
+    // The path of a resource of the app, such as "onboarding.html".
+    static QString resourcePath(const QString &name);
+
+private:
+    std::optional<QString> m_identifier;
+    std::optional<QVariantMap> m_infoDictionary;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+// The GUI thread's event loop plays the main queue; the global thread pool plays the
+// background queues.
+namespace MainQueue {
+
+// Runs `work` on the GUI thread on a later turn of its event loop, from any thread.
+void async(std::function<void()> work);
+
+// Runs `work` on the GUI thread once `delay` has passed, from any thread.
+void asyncAfter(std::chrono::milliseconds delay, std::function<void()> work);
+
+bool isCurrent();
+
+} // namespace MainQueue
+
+namespace BackgroundQueue {
+
+void async(std::function<void()> work);
+
+} // namespace BackgroundQueue

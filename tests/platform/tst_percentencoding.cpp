@@ -1,0 +1,38 @@
+#include "PercentEncoding.h"
+
+#include <QTest>
+
+class TestPercentEncoding : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decodes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<QString>>("expected");
+
+        QTest::newRow("plain") << QStringLiteral("Hello")
+                               << std::optional<QString>(QStringLiteral("Hello"));
+        QTest::newRow("JSON object") << QStringLiteral("%7B%22a%22%3A1%7D")
+                                     << std::optional<QString>(QStringLiteral("{\"a\":1}"));
+        QTest::newRow("UTF-8 sequence")
+            << QStringLiteral("caf%C3%A9") << std::optional<QString>(QStringLiteral("caf\u00e9"));
+        QTest::newRow("lower-case digits")
+            << QStringLiteral("%2f") << std::optional<QString>(QStringLiteral("/"));
+        QTest::newRow("percent without digits")
+            << QStringLiteral("100%") << std::optional<QString>();
+        QTest::newRow("percent with one digit") << QStringLiteral("%4") << std::optional<QString>();
+        QTest::newRow("percent with non-hex") << QStringLiteral("%ZZ") << std::optional<QString>();
+        QTest::newRow("not UTF-8") << QStringLiteral("%C3%28") << std::optional<QString>();
+    }
+
+    void decodes()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<QString>, expected);
+        QCOMPARE(PercentEncoding::decoded(text), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPercentEncoding)
+#include "tst_percentencoding.moc"

@@ -1,0 +1,47 @@
+#include "TestSupport.h"
+
+#include "Console.h"
+
+#include <QPainter>
+
+ConsoleCapture::ConsoleCapture()
+{
+    m_previous = Console::setSink([this](const QString &line) {
+        QMutexLocker locker(&m_mutex);
+        m_lines.append(line);
+    });
+}
+
+ConsoleCapture::~ConsoleCapture()
+{
+    Console::setSink(std::move(m_previous));
+}
+
+QStringList ConsoleCapture::lines() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_lines;
+}
+
+TemporaryDataHome::TemporaryDataHome() : m_previous(qgetenv("XDG_DATA_HOME"))
+{
+    qputenv("XDG_DATA_HOME", m_dir.path().toLocal8Bit());
+}
+
+TemporaryDataHome::~TemporaryDataHome()
+{
+    qputenv("XDG_DATA_HOME", m_previous);
+}
+
+QImage makeTestImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, QColor(0x2B, 0x67, 0x8C));
+    gradient.setColorAt(1, QColor(0xF2, 0xB1, 0x4C));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(Qt::white);
+    painter.drawEllipse(QPointF(width / 2.0, height / 2.0), width / 4.0, height / 4.0);
+    return image;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QMutex>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// Collects every console line printed while it lives, in order, from any thread.
+class ConsoleCapture {
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    ConsoleCapture(const ConsoleCapture &) = delete;
+    ConsoleCapture &operator=(const ConsoleCapture &) = delete;
+
+    QStringList lines() const;
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+    std::function<void(const QString &)> m_previous;
+};
+
+// Points the app's data location (and so its documents directory) at a fresh temporary folder
+// for as long as it lives.
+class TemporaryDataHome {
+public:
+    TemporaryDataHome();
+    ~TemporaryDataHome();
+    TemporaryDataHome(const TemporaryDataHome &) = delete;
+    TemporaryDataHome &operator=(const TemporaryDataHome &) = delete;
+
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+};
+
+// A small photo-like picture with gradients, so that its JPEG bytes are not trivial.
+QImage makeTestImage(int width, int height);
