@@ -75,3 +75,13 @@ QString currentImageLocation(const QString &storedPath)
         return {};
     return Documents::filePath(QFileInfo(storedPath).fileName());
 }
+
+QString ImagePairModel::description() const
+{
+    const QString moment = timestamp.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                           QStringLiteral(" +0000");
+    return QStringLiteral(
+               "ImagePairModel(id: \"%1\", originalImagePath: \"%2\", upscaledImagePath: "
+               "\"%3\", timestamp: %4)")
+        .arg(id, originalImagePath, upscaledImagePath, moment);
+}

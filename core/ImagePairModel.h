@@ -17,6 +17,9 @@ struct ImagePairModel {
 
     friend bool operator==(const ImagePairModel &, const ImagePairModel &) = default;
 
+    // One line naming the type and each field with its value, for the console.
+    QString description() const;
+
     // The history's stored form: a compact JSON array of records, oldest first.
     static std::optional<QByteArray> encodeList(const QList<ImagePairModel> &pairs);
     // None when the bytes are not a JSON array of complete records.

@@ -1,87 +1,164 @@
 #include "ImageUpscalerService.h"
 
+#include "BrisvaleConfig.h"
 #include "Console.h"
-#include "Documents.h"
+#include "HttpClient.h"
 #include "ImageCoding.h"
-#include "UserDefaults.h"
-#include "UserDefaultsKeys.h"
+#include "Queues.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QUuid>
 
-#include <algorithm>
+#include <qcoro/qcorofuture.h>
 
 namespace {
 
-constexpr double fileJpegQuality = 1.0;
+constexpr double uploadJpegQuality = 1.0;
+const QString endpointPath = QStringLiteral("/image-converter/image-upscale-api.php");
 
-QString unusedAsideKey(const QVariantMap &values)
+std::optional<QString> strictUtf8(const QByteArray &bytes)
 {
-    for (int n = 1;; ++n) {
-        QString key =
-            UserDefaultsKeys::imagePairs + QStringLiteral(".unreadable.") + QString::number(n);
-        if (!values.contains(key))
-            return key;
-    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The enlarged image's address, when the answer is a JSON object whose "result_url" is a text
+// that reads as an address.
+std::optional<QUrl> resultUrl(const QByteArray &body)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    const QJsonValue member = document.object().value(QStringLiteral("result_url"));
+    if (!document.isObject() || !member.isString() || member.toString().isEmpty())
+        return std::nullopt;
+    QUrl url(member.toString(), QUrl::StrictMode);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+// The downloaded bytes count as an image only when all of them arrived.
+std::optional<QImage> imageFrom(const HttpAnswer &answer)
+{
+    if (!answer.body)
+        return std::nullopt;
+    if (answer.declaredLength && *answer.declaredLength != answer.body->size())
+        return std::nullopt;
+    return ImageCoding::decodeImage(*answer.body);
+}
+
+QCoro::Task<> fetchImage(HttpClient &http, QUrl url,
+                         ImageUpscalerService::DownloadCompletion completion)
+{
+    const HttpAnswer answer = co_await http.get(url);
+    BackgroundQueue::async([answer, completion] { completion(imageFrom(answer)); });
 }
 
 } // namespace
 
-ImageUpscalerService::ImageUpscalerService(UserDefaults &defaults) : m_defaults(defaults) {}
-
-QString ImageUpscalerService::saveImageToDocuments(const QImage &image,
-                                                   const QString &fileName) const
+UpscaleEndpoint UpscaleEndpoint::configured()
 {
-    const QByteArray jpeg = ImageCoding::jpegData(image, fileJpegQuality);
-    if (jpeg.isEmpty())
-        return {};
-    QFile file(Documents::filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(jpeg) != jpeg.size()) {
-        Console::print(QStringLiteral("Error saving image: ") + file.errorString());
-        return {};
+    return {QUrl(QString::fromUtf8(BrisvaleConfig::upscaleHost)),
+            QString::fromUtf8(BrisvaleConfig::upscaleApiKey)};
+}
+
+ImageUpscalerService::ImageUpscalerService(UserDefaults &defaults, UpscaleEndpoint endpoint)
+    : m_defaults(defaults), m_endpoint(std::move(endpoint)),
+      m_http(std::make_unique<HttpClient>(m_endpoint.timeout))
+{}
+
+ImageUpscalerService::~ImageUpscalerService() = default;
+
+Error ImageUpscalerService::makeError(ErrorCode code)
+{
+    switch (code) {
+    case ParseFailed:
+        return {errorDomain, code,
+                QStringLiteral("Failed to parse response or extract result URL")};
+    case ImageNotEncodable:
+        return {errorDomain, code, QStringLiteral("The image could not be encoded as JPEG")};
+    case DownloadFailed:
+        return {errorDomain, code, QStringLiteral("The enlarged image could not be downloaded")};
     }
-    file.close();
-    Console::print(QStringLiteral("Saved ") + fileName + QStringLiteral(" to documents directory"));
-    return QFileInfo(file).absoluteFilePath();
+    return {errorDomain, code, QString()};
 }
 
-QList<ImagePairModel> ImageUpscalerService::loadImagePairs() const
+QUrl ImageUpscalerService::uploadAddress(const QString &scale) const
 {
-    const std::optional<QByteArray> stored = m_defaults.data(UserDefaultsKeys::imagePairs);
-    if (!stored)
-        return {};
-    QList<ImagePairModel> pairs =
-        ImagePairModel::decodeList(*stored).value_or(QList<ImagePairModel>{});
-    std::reverse(pairs.begin(), pairs.end());
-    return pairs;
+    // The query is joined as it stands: the scale and the key are plain letters and digits.
+    const QString base = m_endpoint.baseAddress.toString(QUrl::StripTrailingSlash);
+    return QUrl(base + endpointPath + QStringLiteral("?scale=") + scale +
+                QStringLiteral("&apikey=") + m_endpoint.apiKey);
 }
 
-void ImageUpscalerService::storeImagePair(const ImagePairModel &pair) const
+QCoro::Task<> ImageUpscalerService::uploadImage(QImage image, QString scale, Completion completion)
 {
-    bool stored = false;
-    QString asideKey;
-    // One locked read-append-write, so two stores that overlap never drop a record.
-    m_defaults.update([&](QVariantMap &values) {
-        const QVariant old = values.value(UserDefaultsKeys::imagePairs);
-        const std::optional<QByteArray> oldData = UserDefaults::toData(old);
-        std::optional<QList<ImagePairModel>> pairs =
-            oldData ? ImagePairModel::decodeList(*oldData) : std::nullopt;
-        const bool unreadable = old.isValid() && !pairs;
-        if (!pairs)
-            pairs.emplace();
-        pairs->append(pair);
-        const std::optional<QByteArray> encoded = ImagePairModel::encodeList(*pairs);
-        if (!encoded)
-            return;
-        if (unreadable) {
-            asideKey = unusedAsideKey(values);
-            values.insert(asideKey, old);
-        }
-        values.insert(UserDefaultsKeys::imagePairs, *encoded);
-        stored = true;
-    });
-    if (!asideKey.isEmpty())
-        Console::print(QStringLiteral("Kept the unreadable history aside under ") + asideKey);
-    if (stored)
-        Console::print(QStringLiteral("stored: ImagePairMetadata"));
+    const QUrl address = uploadAddress(scale);
+    const QList<QPair<QByteArray, QByteArray>> headers;
+    const QByteArray jpeg = co_await QtConcurrent::run(
+        [image] { return ImageCoding::jpegData(image, uploadJpegQuality); });
+    if (jpeg.isEmpty()) {
+        Console::print(QStringLiteral("Image not found"));
+        completion(makeError(ImageNotEncodable));
+        co_return;
+    }
+    Console::print(QStringLiteral("fetching upscaled image"));
+
+    const QList<FormPart> parts = {
+        {QStringLiteral("image"), QStringLiteral("IMG_2040.jpeg"), QStringLiteral("image/jpeg"),
+         jpeg},
+        {QStringLiteral("scale"), std::nullopt, std::nullopt, scale.toUtf8()},
+    };
+    const HttpAnswer answer =
+        co_await m_http->upload(parts, address, multipartMemoryThreshold, "POST", headers);
+
+    if (answer.error) {
+        completion(*answer.error);
+        Console::print(QStringLiteral("Error: ") + answer.error->localizedDescription);
+        co_return;
+    }
+    // An answer with nothing usable in it ends the call like any unreadable answer, so the
+    // caller never waits for a completion that would not come.
+    const std::optional<QString> text = answer.body ? strictUtf8(*answer.body) : std::nullopt;
+    if (!text) {
+        completion(makeError(ParseFailed));
+        co_return;
+    }
+    Console::print(QStringLiteral("Response: ") + *text);
+    const std::optional<QUrl> url = resultUrl(*answer.body);
+    if (!url) {
+        completion(makeError(ParseFailed));
+        co_return;
+    }
+
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString originalPath = saveImageToDocuments(image, id + QStringLiteral("_original.jpg"));
+    downloadImage(*url,
+                  [this, id, originalPath, completion](const std::optional<QImage> &enlarged) {
+                      finishDownload(enlarged, id, originalPath, completion);
+                  });
+}
+
+void ImageUpscalerService::downloadImage(const QUrl &url, DownloadCompletion completion)
+{
+    fetchImage(*m_http, url, std::move(completion));
+}
+
+void ImageUpscalerService::finishDownload(const std::optional<QImage> &image, const QString &id,
+                                          const QString &originalPath,
+                                          const Completion &completion) const
+{
+    if (!image) {
+        completion(makeError(DownloadFailed));
+        return;
+    }
+    const QString upscaledPath = saveImageToDocuments(*image, id + QStringLiteral("_upscaled.png"));
+    const ImagePairModel pair{id, originalPath, upscaledPath, Timestamp::now()};
+    completion(pair);
+    storeImagePair(pair);
 }

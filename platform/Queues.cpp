@@ -5,17 +5,31 @@
 #include <QThreadPool>
 #include <QTimer>
 
-void MainQueue::async(std::function<void()> work)
+namespace {
+
+QObject *mainContext(const QObject *context)
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+    return const_cast<QObject *>(context != nullptr ? context : QCoreApplication::instance());
 }
 
-void MainQueue::asyncAfter(std::chrono::milliseconds delay, std::function<void()> work)
+} // namespace
+
+void MainQueue::async(std::function<void()> work, const QObject *context)
+{
+    // Posting to an object of the GUI thread runs the call there; Qt drops it with the object.
+    QMetaObject::invokeMethod(mainContext(context), std::move(work), Qt::QueuedConnection);
+}
+
+void MainQueue::asyncAfter(std::chrono::milliseconds delay, std::function<void()> work,
+                           const QObject *context)
 {
     // The timer must be started on the GUI thread, whatever thread asks for it.
-    async([delay, work = std::move(work)]() mutable {
-        QTimer::singleShot(delay, QCoreApplication::instance(), std::move(work));
-    });
+    QObject *target = mainContext(context);
+    async(
+        [delay, target, work = std::move(work)]() mutable {
+            QTimer::singleShot(delay, target, std::move(work));
+        },
+        target);
 }
 
 bool MainQueue::isCurrent()

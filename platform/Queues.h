@@ -1,5 +1,7 @@
 #pragma once
 
+class QObject;
+
 #include <chrono>
 #include <functional>
 
@@ -7,11 +9,14 @@
 // background queues.
 namespace MainQueue {
 
-// Runs `work` on the GUI thread on a later turn of its event loop, from any thread.
-void async(std::function<void()> work);
+// Runs `work` on the GUI thread on a later turn of its event loop, from any thread; dropped when
+// `context` (the application by default) is gone by then.
+void async(std::function<void()> work, const QObject *context = nullptr);
 
-// Runs `work` on the GUI thread once `delay` has passed, from any thread.
-void asyncAfter(std::chrono::milliseconds delay, std::function<void()> work);
+// Runs `work` on the GUI thread once `delay` has passed, from any thread; dropped when `context`
+// is gone by then.
+void asyncAfter(std::chrono::milliseconds delay, std::function<void()> work,
+                const QObject *context = nullptr);
 
 bool isCurrent();
 

@@ -1,0 +1,142 @@
+#include "AppData.h"
+
+#include "AppInfo.h"
+#include "Console.h"
+#include "PercentEncoding.h"
+#include "Queues.h"
+#include "TextHelpers.h"
+#include "UserDefaults.h"
+#include "UserDefaultsKeys.h"
+
+AppData::AppData(const Bundle &bundle, UserDefaults &defaults, UpscaleEndpoint endpoint,
+                 QObject *parent)
+    : QObject(parent), m_defaults(defaults),
+      m_imageUpscalerManager(std::make_unique<ImageUpscalerService>(defaults, std::move(endpoint)))
+{
+    checkOnboarding(bundle);
+}
+
+void AppData::checkOnboarding(const Bundle &bundle)
+{
+    const std::optional<QString> stored = AppInfo(bundle, m_defaults).onboardPrefs();
+    const std::optional<QString> decoded =
+        stored ? PercentEncoding::decoded(*stored) : std::nullopt;
+    const bool done = decoded && jsonDictionary(*decoded).has_value();
+    if (!done)
+        m_defaults.setInteger(UserDefaultsKeys::loadCount, 1);
+    setShowOnboardingLegacy(!done);
+    Console::print(QStringLiteral("showOnboardingLegacy"),
+                   done ? QStringLiteral("false") : QStringLiteral("true"));
+}
+
+QCoro::Task<> AppData::startUpscale(QImage image)
+{
+    co_await fetchUpscaledImage(std::move(image));
+}
+
+QCoro::Task<> AppData::fetchUpscaledImage(QImage image)
+{
+    // Not awaited: the flow goes on by itself while the caller returns.
+    runUpscaleFlow(std::move(image));
+    co_return;
+}
+
+QCoro::Task<> AppData::runUpscaleFlow(QImage image)
+{
+    setIsFetchingImage(true);
+    const QString scale = m_HDScale.rawValue();
+    co_await m_imageUpscalerManager->uploadImage(
+        std::move(image), scale,
+        [this](const UpscaleResult &result) { handleUpscaleResult(result); });
+}
+
+void AppData::handleUpscaleResult(const UpscaleResult &result)
+{
+    if (const auto *error = std::get_if<Error>(&result)) {
+        Console::print(QStringLiteral("debug: fetchUpscaledImage fail"));
+        // Upload failures arrive on the GUI thread and end the loading state at once; a failed
+        // download reports from a background thread and must hop over first.
+        if (MainQueue::isCurrent())
+            setIsFetchingImage(false);
+        else
+            MainQueue::async([this] { setIsFetchingImage(false); }, this);
+        const bool timedOut = error->localizedDescription.contains(QLatin1String("timed out"));
+        MainQueue::asyncAfter(
+            alertDelay,
+            [this, timedOut] {
+                setAlertMessage(timedOut ? QStringLiteral("Server Busy")
+                                         : QStringLiteral("Unknown Error"));
+            },
+            this);
+        return;
+    }
+    const ImagePairModel pair = std::get<ImagePairModel>(result);
+    Console::print(QStringLiteral("debug: fetchUpscaledImage success"));
+    Console::print(QStringLiteral("Success: ") + pair.description());
+    MainQueue::async(
+        [this, pair] {
+            setResultImagePair(pair);
+            setIsFetchingImage(false);
+        },
+        this);
+}
+
+void AppData::reloadHistory()
+{
+    MainQueue::async([this] { setImagePairs(m_imageUpscalerManager->loadImagePairs()); }, this);
+}
+
+void AppData::setTabSelection(int tab)
+{
+    publish(m_tabSelection, tab, &AppData::tabSelectionChanged);
+}
+
+void AppData::setSelectedImage(const QImage &image)
+{
+    publish(m_selectedImage, image, &AppData::selectedImageChanged);
+}
+
+void AppData::setImagePairs(const QList<ImagePairModel> &pairs)
+{
+    publish(m_imagePairs, pairs, &AppData::imagePairsChanged);
+}
+
+void AppData::setIsFetchingImage(bool fetching)
+{
+    publish(m_isFetchingImage, fetching, &AppData::isFetchingImageChanged);
+}
+
+void AppData::setHDScale(ScaleTypes scale)
+{
+    publish(m_HDScale, scale, &AppData::HDScaleChanged);
+}
+
+void AppData::setAlertMessage(const std::optional<QString> &message)
+{
+    publish(m_alertMessage, message, &AppData::alertMessageChanged);
+}
+
+void AppData::setResultImagePair(const std::optional<ImagePairModel> &pair)
+{
+    publish(m_resultImagePair, pair, &AppData::resultImagePairChanged);
+}
+
+void AppData::setShowOnboardingLegacy(bool show)
+{
+    publish(m_showOnboardingLegacy, show, &AppData::showOnboardingLegacyChanged);
+}
+
+void AppData::setShowChangePrefLegacy(bool show)
+{
+    publish(m_showChangePrefLegacy, show, &AppData::showChangePrefLegacyChanged);
+}
+
+void AppData::setShowLanguageLegacy(bool show)
+{
+    publish(m_showLanguageLegacy, show, &AppData::showLanguageLegacyChanged);
+}
+
+void AppData::setShowImageSavedToPhotosAlert(bool show)
+{
+    publish(m_showImageSavedToPhotosAlert, show, &AppData::showImageSavedToPhotosAlertChanged);
+}

@@ -1,0 +1,152 @@
+#include "AppData.h"
+#include "Bundle.h"
+#include "TestSupport.h"
+#include "UserDefaults.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestAppData : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryDataHome> m_home;
+    std::unique_ptr<UserDefaults> m_defaults;
+
+    std::unique_ptr<AppData> makeAppData()
+    {
+        return std::make_unique<AppData>(
+            Bundle::main(), *m_defaults,
+            UpscaleEndpoint{QUrl(QStringLiteral("http://127.0.0.1:9")), QString()});
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TemporaryDataHome>();
+        m_defaults =
+            std::make_unique<UserDefaults>(m_home->path() + QStringLiteral("/defaults.dat"));
+    }
+
+    void cleanup()
+    {
+        m_defaults.reset();
+        m_home.reset();
+    }
+
+    void onboardingCheck_data()
+    {
+        QTest::addColumn<QVariant>("onboardPrefs");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QStringList>("console");
+
+        const QStringList shown = {QStringLiteral("showOnboardingLegacy true")};
+        QTest::newRow("nothing stored") << QVariant() << true << shown;
+        QTest::newRow("percent-encoded JSON object")
+            << QVariant(QStringLiteral("%7B%22persona%22%3A%22artist%22%7D")) << false
+            << QStringList{QStringLiteral("showOnboardingLegacy false")};
+        QTest::newRow("JSON array") << QVariant(QStringLiteral("%5B1%5D")) << true
+                                    << QStringList{QStringLiteral("bad json"), shown.first()};
+        QTest::newRow("bad percent sequence")
+            << QVariant(QStringLiteral("%7B%ZZ%7D")) << true << shown;
+        QTest::newRow("stored as data, not text")
+            << QVariant(QByteArray("%7B%7D")) << true << shown;
+    }
+
+    void onboardingCheck()
+    {
+        QFETCH(QVariant, onboardPrefs);
+        QFETCH(bool, shown);
+        QFETCH(QStringList, console);
+        m_defaults->setInteger(QStringLiteral("loadcount"), 7);
+        if (onboardPrefs.isValid())
+            m_defaults->setValue(QStringLiteral("onboardPrefs"), onboardPrefs);
+
+        ConsoleCapture capture;
+        const auto appData = makeAppData();
+        QCOMPARE(appData->showOnboardingLegacy(), shown);
+        QCOMPARE(capture.lines(), console);
+        // Until onboarding is done every launch counts as the first.
+        QCOMPARE(m_defaults->integer(QStringLiteral("loadcount")), shown ? 1 : 7);
+    }
+
+    void initialState()
+    {
+        const auto appData = makeAppData();
+        QCOMPARE(appData->tabSelection(), 0);
+        QVERIFY(appData->selectedImage().isNull());
+        QVERIFY(appData->imagePairs().isEmpty());
+        QVERIFY(!appData->isFetchingImage());
+        QCOMPARE(appData->HDScale(), ScaleTypes(ScaleTypes::x2));
+        QCOMPARE(appData->alertMessage(), std::nullopt);
+        QVERIFY(!appData->resultImagePair().has_value());
+        QVERIFY(!appData->showChangePrefLegacy());
+        QVERIFY(!appData->showLanguageLegacy());
+        QVERIFY(!appData->showImageSavedToPhotosAlert());
+    }
+
+    void everyWriteAnnouncesItselfFirstEvenWithoutChange()
+    {
+        const auto appData = makeAppData();
+        QStringList events;
+        connect(appData.get(), &AppData::objectWillChange, this,
+                [&] { events << QStringLiteral("will"); });
+        connect(appData.get(), &AppData::tabSelectionChanged, this, [&] {
+            events << QStringLiteral("tab ") + QString::number(appData->tabSelection());
+        });
+        appData->setTabSelection(0);
+        appData->setTabSelection(2);
+        QCOMPARE(events, (QStringList{QStringLiteral("will"), QStringLiteral("tab 0"),
+                                      QStringLiteral("will"), QStringLiteral("tab 2")}));
+    }
+
+    void reloadHistoryIsQueuedAndPublishesEveryTime()
+    {
+        const auto appData = makeAppData();
+        appData->imageUpscalerManager().storeImagePair({QStringLiteral("A"), {}, {}, Timestamp{1}});
+        appData->imageUpscalerManager().storeImagePair({QStringLiteral("B"), {}, {}, Timestamp{2}});
+        QSignalSpy published(appData.get(), &AppData::imagePairsChanged);
+        appData->reloadHistory();
+        appData->reloadHistory();
+        QCOMPARE(published.size(), 0); // never within the call, even on the GUI thread
+        QTRY_COMPARE(published.size(), 2);
+        QCOMPARE(appData->imagePairs().size(), 2);
+        QCOMPARE(appData->imagePairs().first().id, QStringLiteral("B"));
+    }
+
+    void scaleTypes_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<std::optional<ScaleTypes>>("expected");
+        QTest::newRow("2") << QStringLiteral("2") << std::optional<ScaleTypes>(ScaleTypes::x2);
+        QTest::newRow("4") << QStringLiteral("4") << std::optional<ScaleTypes>(ScaleTypes::x4);
+        QTest::newRow("8") << QStringLiteral("8") << std::optional<ScaleTypes>(ScaleTypes::x8);
+        QTest::newRow("10") << QStringLiteral("10") << std::optional<ScaleTypes>(ScaleTypes::x10);
+        QTest::newRow("x2 is no raw text") << QStringLiteral("x2") << std::optional<ScaleTypes>();
+        QTest::newRow("padded") << QStringLiteral(" 2") << std::optional<ScaleTypes>();
+        QTest::newRow("3") << QStringLiteral("3") << std::optional<ScaleTypes>();
+    }
+
+    void scaleTypes()
+    {
+        QFETCH(QString, raw);
+        QFETCH(std::optional<ScaleTypes>, expected);
+        const std::optional<ScaleTypes> made = ScaleTypes::fromRawValue(raw);
+        QCOMPARE(made.has_value(), expected.has_value());
+        if (made) {
+            QCOMPARE(made->rawValue(), raw);
+            QCOMPARE(qHash(*made), qHash(raw));
+        }
+    }
+
+    void scaleTypesListAllCasesInOrder()
+    {
+        QStringList raws;
+        for (const ScaleTypes scale : ScaleTypes::allCases())
+            raws << scale.rawValue();
+        QCOMPARE(raws, (QStringList{QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("8"),
+                                    QStringLiteral("10")}));
+    }
+};
+
+QTEST_MAIN(TestAppData)
+#include "tst_appdata.moc"
