@@ -31,7 +31,9 @@ void AppData::checkOnboarding(const Bundle &bundle)
 
 QCoro::Task<> AppData::startUpscale(QImage image)
 {
-    co_await fetchUpscaledImage(std::move(image));
+    // Awaited as a named task: g++ 12 destroys temporaries of an awaited expression twice.
+    const QCoro::Task<> fetching = fetchUpscaledImage(std::move(image));
+    co_await fetching;
 }
 
 QCoro::Task<> AppData::fetchUpscaledImage(QImage image)
@@ -45,9 +47,10 @@ QCoro::Task<> AppData::runUpscaleFlow(QImage image)
 {
     setIsFetchingImage(true);
     const QString scale = m_HDScale.rawValue();
-    co_await m_imageUpscalerManager->uploadImage(
+    const QCoro::Task<> uploading = m_imageUpscalerManager->uploadImage(
         std::move(image), scale,
         [this](const UpscaleResult &result) { handleUpscaleResult(result); });
+    co_await uploading;
 }
 
 void AppData::handleUpscaleResult(const UpscaleResult &result)

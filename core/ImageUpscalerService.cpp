@@ -55,7 +55,8 @@ std::optional<QImage> imageFrom(const HttpAnswer &answer)
 QCoro::Task<> fetchImage(HttpClient &http, QUrl url,
                          ImageUpscalerService::DownloadCompletion completion)
 {
-    const HttpAnswer answer = co_await http.get(url);
+    const QCoro::Task<HttpAnswer> fetching = http.get(url);
+    const HttpAnswer answer = co_await fetching;
     BackgroundQueue::async([answer, completion] { completion(imageFrom(answer)); });
 }
 
@@ -100,8 +101,11 @@ QCoro::Task<> ImageUpscalerService::uploadImage(QImage image, QString scale, Com
 {
     const QUrl address = uploadAddress(scale);
     const QList<QPair<QByteArray, QByteArray>> headers;
-    const QByteArray jpeg = co_await QtConcurrent::run(
-        [image] { return ImageCoding::jpegData(image, uploadJpegQuality); });
+    // Every awaited operation is a named object: g++ 12 destroys temporaries of an awaited
+    // expression twice.
+    const QFuture<QByteArray> encoding =
+        QtConcurrent::run([image] { return ImageCoding::jpegData(image, uploadJpegQuality); });
+    const QByteArray jpeg = co_await encoding;
     if (jpeg.isEmpty()) {
         Console::print(QStringLiteral("Image not found"));
         completion(makeError(ImageNotEncodable));
@@ -114,8 +118,9 @@ QCoro::Task<> ImageUpscalerService::uploadImage(QImage image, QString scale, Com
          jpeg},
         {QStringLiteral("scale"), std::nullopt, std::nullopt, scale.toUtf8()},
     };
-    const HttpAnswer answer =
-        co_await m_http->upload(parts, address, multipartMemoryThreshold, "POST", headers);
+    const QCoro::Task<HttpAnswer> uploading =
+        m_http->upload(parts, address, multipartMemoryThreshold, "POST", headers);
+    const HttpAnswer answer = co_await uploading;
 
     if (answer.error) {
         completion(*answer.error);

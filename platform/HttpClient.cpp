@@ -89,14 +89,17 @@ QCoro::Task<HttpAnswer> HttpClient::upload(QList<FormPart> parts, QUrl url, qint
     const Form form = makeForm(parts, memoryThreshold);
     QNetworkReply *reply = m_manager->sendCustomRequest(request, method, form.multiPart);
     form.multiPart->setParent(reply);
-    co_return co_await finish(reply);
+    // Awaited as a named task: g++ 12 destroys temporaries of an awaited expression twice.
+    const QCoro::Task<HttpAnswer> finishing = finish(reply);
+    co_return co_await finishing;
 }
 
 QCoro::Task<HttpAnswer> HttpClient::get(QUrl url)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_timeout.count()));
-    co_return co_await finish(m_manager->get(request));
+    const QCoro::Task<HttpAnswer> finishing = finish(m_manager->get(request));
+    co_return co_await finishing;
 }
 
 QCoro::Task<HttpAnswer> HttpClient::finish(QNetworkReply *reply)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 QByteArray ImageCoding::jpegData(const QImage &image, double quality)
 {
@@ -47,8 +48,11 @@ std::optional<QImage> ImageCoding::decodeImage(const QByteArray &bytes, qint64 m
         return std::nullopt;
     if (reader.format() == "jpeg" && !isWholeJpeg(bytes))
         return std::nullopt;
-    // Room for the pixels at up to eight bytes each (16-bit formats), in megabytes, rounded up.
-    reader.setAllocationLimit(int((qint64(size.width()) * size.height() * 8 >> 20) + 1));
+    // The reader's allocation limit is process-wide; raise it once so the largest accepted
+    // picture fits at up to eight bytes a pixel (16-bit formats).
+    static std::once_flag raised;
+    std::call_once(raised,
+                   [] { QImageReader::setAllocationLimit(int((maxDecodedPixels * 8 >> 20) + 1)); });
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;

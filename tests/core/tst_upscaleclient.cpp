@@ -1,0 +1,306 @@
+#include "Console.h"
+#include "Documents.h"
+#include "HttpClient.h"
+#include "ImageUpscalerService.h"
+#include "TestSupport.h"
+#include "UpscaleServer.h"
+#include "UserDefaults.h"
+
+#include <QDir>
+#include <QHttpMultiPart>
+#include <QMutex>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
+
+namespace {
+
+const QString apiKey = QStringLiteral("testkey0000000000000000000000000000000000000000001");
+
+using Mode = Misbehaviour::Mode;
+
+// Everything one call of uploadImage did, in the order it happened.
+struct CallRecord {
+    QMutex mutex;
+    QStringList events; // console lines and "completion", "await returned", "history N"
+    std::optional<UpscaleResult> result;
+    QThread *completionThread = nullptr;
+    int completions = 0;
+
+    void add(const QString &event)
+    {
+        QMutexLocker locker(&mutex);
+        events << event;
+    }
+};
+
+} // namespace
+
+class TestUpscaleClient : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TemporaryDataHome> m_home;
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<UpscaleServer> m_server;
+    std::unique_ptr<ImageUpscalerService> m_service;
+
+    void makeService(std::chrono::milliseconds timeout = std::chrono::seconds(20))
+    {
+        m_service = std::make_unique<ImageUpscalerService>(
+            *m_defaults, UpscaleEndpoint{QUrl(m_server->baseAddress()), apiKey, timeout});
+    }
+
+    // Runs one upload to its end: the await and, when one comes, the completion.
+    void upload(CallRecord &call, const QImage &image, const QString &scale)
+    {
+        Console::Sink previous = Console::setSink([&call](const QString &line) { call.add(line); });
+        auto completion = [&call, this](const UpscaleResult &result) {
+            call.add(QStringLiteral("completion"));
+            QMutexLocker locker(&call.mutex);
+            call.result = result;
+            call.completionThread = QThread::currentThread();
+            ++call.completions;
+            call.events << QStringLiteral("history %1").arg(m_service->loadImagePairs().size());
+        };
+        QCoro::waitFor(m_service->uploadImage(image, scale, completion));
+        call.add(QStringLiteral("await returned"));
+        const auto completions = [&call] {
+            QMutexLocker locker(&call.mutex);
+            return call.completions;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(completions() == 1, 20000);
+        // The download's work ends on the pool: after the completion comes the history append.
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(50); // room for a second completion, which must not come
+        Console::setSink(std::move(previous));
+    }
+
+    QStringList documents() const
+    {
+        return QDir(Documents::directory()).entryList(QDir::Files, QDir::Name);
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<TemporaryDataHome>();
+        m_defaults =
+            std::make_unique<UserDefaults>(m_home->path() + QStringLiteral("/defaults.dat"));
+        m_server = std::make_unique<UpscaleServer>(UpscaleServerOptions{apiKey, {}});
+        QVERIFY(m_server->listen() != 0);
+        makeService();
+    }
+
+    void cleanup()
+    {
+        m_service.reset();
+        m_server.reset();
+        m_defaults.reset();
+        m_home.reset();
+    }
+
+    void successSendsTheFormAndStoresThePairAfterTheCompletion()
+    {
+        CallRecord call;
+        upload(call, makeTestImage(32, 24), QStringLiteral("10"));
+
+        // The wire: the query as it stands, exactly two parts in order.
+        const RecordedUpload sent = m_server->lastUpload().value();
+        QCOMPARE(sent.url.path(), QStringLiteral("/image-converter/image-upscale-api.php"));
+        QCOMPARE(sent.url.query(), QStringLiteral("scale=10&apikey=") + apiKey);
+        QCOMPARE(sent.parts.size(), 2);
+        QCOMPARE(sent.parts[0].name, QByteArray("image"));
+        QCOMPARE(sent.parts[0].fileName, std::optional<QByteArray>("IMG_2040.jpeg"));
+        QCOMPARE(sent.parts[0].contentType, QByteArray("image/jpeg"));
+        QVERIFY(sent.parts[0].body.startsWith("\xFF\xD8"));
+        QCOMPARE(sent.parts[1].name, QByteArray("scale"));
+        QCOMPARE(sent.parts[1].fileName, std::nullopt);
+        QCOMPARE(sent.parts[1].contentType, QByteArray());
+        QCOMPARE(sent.parts[1].body, QByteArray("10"));
+        // Only what the HTTP client itself adds; the service sets no header of its own.
+        const QSet<QByteArray> clientDefaults = {
+            "host",       "content-type",    "content-length",  "mime-version",
+            "connection", "accept-encoding", "accept-language", "user-agent"};
+        for (const auto &[name, value] : sent.headers)
+            QVERIFY2(clientDefaults.contains(name.toLower()), name.constData());
+
+        // The order: the await returns first, the history grows only after the completion.
+        const ImagePairModel pair = std::get<ImagePairModel>(call.result.value());
+        const QString id = pair.id;
+        QCOMPARE(call.events.indexOf(QStringLiteral("await returned")) <
+                     call.events.indexOf(QStringLiteral("completion")),
+                 true);
+        QCOMPARE(call.events.at(call.events.indexOf(QStringLiteral("completion")) + 1),
+                 QStringLiteral("history 0"));
+        QCOMPARE(call.events.first(), QStringLiteral("fetching upscaled image"));
+        QVERIFY(call.events.at(1).startsWith(QLatin1String("Response: {")));
+        QVERIFY(call.events.contains(QStringLiteral("Saved ") + id +
+                                     QStringLiteral("_original.jpg to documents directory")));
+        QVERIFY(call.events.contains(QStringLiteral("Saved ") + id +
+                                     QStringLiteral("_upscaled.png to documents directory")));
+        QCOMPARE(call.events.last(), QStringLiteral("stored: ImagePairMetadata"));
+        QVERIFY(call.completionThread != QThread::currentThread());
+        QVERIFY(!call.events.join(QLatin1Char('\n')).contains(apiKey));
+
+        QCOMPARE(m_service->loadImagePairs(), QList<ImagePairModel>{pair});
+        QCOMPARE(QUuid::fromString(id).toString(QUuid::WithoutBraces).toUpper(), id);
+        QCOMPARE(QImage(pair.upscaledImagePath).size(), QSize(320, 240));
+        QFile upscaled(pair.upscaledImagePath);
+        QVERIFY(upscaled.open(QIODevice::ReadOnly));
+        QVERIFY(upscaled.read(2) == "\xFF\xD8");
+        QVERIFY(QFileInfo::exists(pair.originalImagePath));
+    }
+
+    void answersThatFail_data()
+    {
+        QTest::addColumn<Misbehaviour>("misbehaviour");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<int>("errorCode");
+        QTest::addColumn<bool>("printsResponse");
+        QTest::addColumn<bool>("keepsOriginal");
+
+        auto mode = [](Mode m) { return Misbehaviour{m, {}}; };
+        const int parse = ImageUpscalerService::ParseFailed;
+        const int download = ImageUpscalerService::DownloadFailed;
+        QTest::newRow("status 500 with a result_url succeeds")
+            << mode(Mode::Status500) << true << 0 << true << true;
+        QTest::newRow("no body") << mode(Mode::EmptyBody) << false << parse << false << false;
+        QTest::newRow("body not UTF-8") << mode(Mode::NotUtf8) << false << parse << false << false;
+        QTest::newRow("body not JSON") << mode(Mode::NotJson) << false << parse << true << false;
+        QTest::newRow("JSON array") << mode(Mode::JsonArray) << false << parse << true << false;
+        QTest::newRow("result_url a number")
+            << mode(Mode::ResultUrlNumber) << false << parse << true << false;
+        QTest::newRow("result is no image")
+            << mode(Mode::ResultNotImage) << false << download << true << true;
+        QTest::newRow("result cut short")
+            << mode(Mode::TruncatedResult) << false << download << true << true;
+        QTest::newRow("result claims absurd dimensions")
+            << mode(Mode::HugeDimensions) << false << download << true << true;
+    }
+
+    void answersThatFail()
+    {
+        QFETCH(Misbehaviour, misbehaviour);
+        QFETCH(bool, succeeds);
+        QFETCH(int, errorCode);
+        QFETCH(bool, printsResponse);
+        QFETCH(bool, keepsOriginal);
+        m_server->setMisbehaviour(misbehaviour);
+
+        CallRecord call;
+        upload(call, makeTestImage(16, 12), QStringLiteral("2"));
+
+        QCOMPARE(std::holds_alternative<ImagePairModel>(*call.result), succeeds);
+        QCOMPARE(call.completions, 1);
+        const bool printed =
+            std::any_of(call.events.cbegin(), call.events.cend(),
+                        [](const QString &e) { return e.startsWith(QLatin1String("Response: ")); });
+        QCOMPARE(printed, printsResponse);
+        const QStringList files = documents();
+        const bool originalKept = std::any_of(files.cbegin(), files.cend(), [](const QString &f) {
+            return f.endsWith(QLatin1String("_original.jpg"));
+        });
+        QCOMPARE(originalKept, keepsOriginal);
+        if (succeeds) {
+            QCOMPARE(m_service->loadImagePairs().size(), 1);
+            return;
+        }
+        const Error error = std::get<Error>(*call.result);
+        QCOMPARE(error.domain, QStringLiteral("ImageProcessingError"));
+        QCOMPARE(error.code, errorCode);
+        if (errorCode == ImageUpscalerService::ParseFailed)
+            QCOMPARE(error.localizedDescription,
+                     QStringLiteral("Failed to parse response or extract result URL"));
+        QVERIFY(m_service->loadImagePairs().isEmpty());
+        QVERIFY(!documents().join(QLatin1Char(' ')).contains(QLatin1String("_upscaled")));
+    }
+
+    void timeOutReachesTheCompletionBeforeItsConsoleLine()
+    {
+        makeService(std::chrono::milliseconds(300));
+        m_server->setMisbehaviour(Misbehaviour{Mode::Delay, std::chrono::milliseconds(3000)});
+        CallRecord call;
+        upload(call, makeTestImage(16, 12), QStringLiteral("2"));
+
+        const Error error = std::get<Error>(call.result.value());
+        QVERIFY2(error.localizedDescription.contains(QLatin1String("timed out")),
+                 qPrintable(error.localizedDescription));
+        QCOMPARE(call.completionThread, QThread::currentThread());
+        QCOMPARE(call.events,
+                 (QStringList{QStringLiteral("fetching upscaled image"),
+                              QStringLiteral("completion"), QStringLiteral("history 0"),
+                              QStringLiteral("Error: ") + error.localizedDescription,
+                              QStringLiteral("await returned")}));
+        QVERIFY(documents().isEmpty());
+    }
+
+    void unreachableServiceIsTheClientsOwnError()
+    {
+        const QString address = m_server->baseAddress();
+        m_server.reset();
+        m_service = std::make_unique<ImageUpscalerService>(*m_defaults,
+                                                           UpscaleEndpoint{QUrl(address), apiKey});
+        CallRecord call;
+        upload(call, makeTestImage(16, 12), QStringLiteral("2"));
+        const Error error = std::get<Error>(call.result.value());
+        QCOMPARE(error.domain, QStringLiteral("HttpClient"));
+        QVERIFY(!error.localizedDescription.contains(QLatin1String("timed out")));
+        QCOMPARE(call.events.last(), QStringLiteral("await returned"));
+        QCOMPARE(call.events.at(call.events.size() - 2),
+                 QStringLiteral("Error: ") + error.localizedDescription);
+    }
+
+    void imageWithoutJpegDataEndsTheCall()
+    {
+        CallRecord call;
+        upload(call, QImage(), QStringLiteral("2"));
+        QCOMPARE(std::get<Error>(call.result.value()).code,
+                 int(ImageUpscalerService::ImageNotEncodable));
+        QCOMPARE(call.events.first(), QStringLiteral("Image not found"));
+        QCOMPARE(m_server->uploadCount(), 0);
+    }
+
+    void formsOverTheThresholdStreamFromAFile_data()
+    {
+        QTest::addColumn<qint64>("bodySize");
+        QTest::addColumn<bool>("streamed");
+        QTest::newRow("small photo") << qint64(300'000) << false;
+        QTest::newRow("just under 10 MB") << qint64(9'990'000) << false;
+        QTest::newRow("over 10 MB") << qint64(10'000'001) << true;
+    }
+
+    void formsOverTheThresholdStreamFromAFile()
+    {
+        QFETCH(qint64, bodySize);
+        QFETCH(bool, streamed);
+        const HttpClient::Form form =
+            HttpClient::makeForm({{QStringLiteral("image"), QStringLiteral("IMG_2040.jpeg"),
+                                   QStringLiteral("image/jpeg"), QByteArray(bodySize, 'x')},
+                                  {QStringLiteral("scale"), std::nullopt, std::nullopt, "2"}},
+                                 ImageUpscalerService::multipartMemoryThreshold);
+        std::unique_ptr<QHttpMultiPart> owner(form.multiPart);
+        QCOMPARE(form.streamedFromFile, streamed);
+    }
+
+    void largeUploadArrivesWhole()
+    {
+        // Noise keeps the quality-1.0 JPEG above the 10 MB threshold.
+        QImage noise(2600, 2000, QImage::Format_RGB32);
+        quint32 state = 12345;
+        for (int y = 0; y < noise.height(); ++y) {
+            auto *line = reinterpret_cast<quint32 *>(noise.scanLine(y));
+            for (int x = 0; x < noise.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                line[x] = 0xFF000000u | (state >> 8);
+            }
+        }
+        CallRecord call;
+        upload(call, noise, QStringLiteral("2"));
+        QVERIFY(std::holds_alternative<ImagePairModel>(call.result.value()));
+        QVERIFY(m_server->lastUpload()->parts[0].body.size() >
+                ImageUpscalerService::multipartMemoryThreshold);
+    }
+};
+
+QTEST_MAIN(TestUpscaleClient)
+#include "tst_upscaleclient.moc"
