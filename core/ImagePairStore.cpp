@@ -34,6 +34,12 @@ QString ImageUpscalerService::saveImageToDocuments(const QImage &image,
     const QByteArray jpeg = ImageCoding::jpegData(image, fileJpegQuality);
     if (jpeg.isEmpty())
         return {};
+    return saveJpegToDocuments(jpeg, fileName);
+}
+
+QString ImageUpscalerService::saveJpegToDocuments(const QByteArray &jpeg,
+                                                  const QString &fileName) const
+{
     QFile file(Documents::filePath(fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(jpeg) != jpeg.size()) {
         Console::print(QStringLiteral("Error saving image: ") + file.errorString());

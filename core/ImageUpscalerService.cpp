@@ -142,7 +142,9 @@ QCoro::Task<> ImageUpscalerService::uploadImage(QImage image, QString scale, Com
     }
 
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    const QString originalPath = saveImageToDocuments(image, id + QStringLiteral("_original.jpg"));
+    // The upload's bytes are the picked image at quality 1.0 already; encoding it again would give
+    // the same bytes at the cost of a second encode on the GUI thread.
+    const QString originalPath = saveJpegToDocuments(jpeg, id + QStringLiteral("_original.jpg"));
     downloadImage(*url,
                   [this, id, originalPath, completion](const std::optional<QImage> &enlarged) {
                       finishDownload(enlarged, id, originalPath, completion);

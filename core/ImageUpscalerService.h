@@ -75,6 +75,7 @@ public:
     static Error makeError(ErrorCode code);
 
 private:
+    QString saveJpegToDocuments(const QByteArray &jpeg, const QString &fileName) const;
     QUrl uploadAddress(const QString &scale) const;
     void finishDownload(const std::optional<QImage> &image, const QString &id,
                         const QString &originalPath, const Completion &completion) const;

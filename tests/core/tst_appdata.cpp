@@ -113,6 +113,28 @@ private slots:
         QCOMPARE(appData->imagePairs().first().id, QStringLiteral("B"));
     }
 
+    void alertTextFollowsTheFailuresDescription_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("timed out")
+            << QStringLiteral("The request timed out.") << QStringLiteral("Server Busy");
+        QTest::newRow("capital T")
+            << QStringLiteral("Timed out") << QStringLiteral("Unknown Error");
+        QTest::newRow("other error")
+            << QStringLiteral("Connection refused") << QStringLiteral("Unknown Error");
+    }
+
+    void alertTextFollowsTheFailuresDescription()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, alert);
+        const auto appData = makeAppData();
+        appData->handleUpscaleResult(Error{QStringLiteral("HttpClient"), 5, description});
+        QCOMPARE(appData->alertMessage(), std::nullopt);
+        QTRY_COMPARE(appData->alertMessage(), std::optional<QString>(alert));
+    }
+
     void scaleTypes_data()
     {
         QTest::addColumn<QString>("raw");

@@ -148,7 +148,9 @@ private slots:
         QFile upscaled(pair.upscaledImagePath);
         QVERIFY(upscaled.open(QIODevice::ReadOnly));
         QVERIFY(upscaled.read(2) == "\xFF\xD8");
-        QVERIFY(QFileInfo::exists(pair.originalImagePath));
+        QFile original(pair.originalImagePath);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(original.readAll(), sent.parts[0].body); // the uploaded bytes, kept as they went
     }
 
     void answersThatFail_data()
