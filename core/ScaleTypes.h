@@ -22,7 +22,7 @@ public:
     static QList<ScaleTypes> allCases();
 
     // "2", "4", "8" or "10": the text the upscale service takes.
-    Q_INVOKABLE QString rawValue() const;
+    QString rawValue() const;
     Case value() const { return m_case; }
 
     friend bool operator==(const ScaleTypes &a, const ScaleTypes &b)

@@ -10,7 +10,8 @@ packages=(
     qt6-image-formats-plugins libqt6svg6-dev qcoro-qt6-dev
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-window
     qml6-module-qtquick-layouts qml6-module-qtquick-templates qml6-module-qttest
-    qml6-module-qtqml-workerscript qml6-module-qt5compat-graphicaleffects
+    qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
+    qml6-module-qt5compat-graphicaleffects
     fonts-inter xvfb xauth libgl1-mesa-dri
 )
 

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QHttpMultiPart>
 #include <QMutex>
+#include <QNetworkReply>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
@@ -250,6 +253,35 @@ private slots:
         QCOMPARE(call.events.last(), QStringLiteral("await returned"));
         QCOMPARE(call.events.at(call.events.size() - 2),
                  QStringLiteral("Error: ") + error.localizedDescription);
+    }
+
+    void untrustedCertificateIsRefused()
+    {
+        // A TLS peer on loopback whose certificate no authority vouches for.
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificateChain(
+            QSslCertificate::fromPath(QStringLiteral(FIXTURES "/selfsigned-cert.pem")));
+        QFile keyFile(QStringLiteral(FIXTURES "/selfsigned-key.pem"));
+        QVERIFY(keyFile.open(QIODevice::ReadOnly));
+        tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        QSslServer tlsServer;
+        tlsServer.setSslConfiguration(tls);
+        QVERIFY(tlsServer.listen(QHostAddress::LocalHost));
+        bool requestReadByPeer = false;
+        connect(&tlsServer, &QSslServer::pendingConnectionAvailable, this, [&] {
+            QTcpSocket *socket = tlsServer.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, this, [&] { requestReadByPeer = true; });
+        });
+
+        const QUrl address(QStringLiteral("https://127.0.0.1:%1").arg(tlsServer.serverPort()));
+        m_service =
+            std::make_unique<ImageUpscalerService>(*m_defaults, UpscaleEndpoint{address, apiKey});
+        CallRecord call;
+        upload(call, makeTestImage(16, 12), QStringLiteral("2"));
+        const Error error = std::get<Error>(call.result.value());
+        QCOMPARE(error.domain, QStringLiteral("HttpClient"));
+        QCOMPARE(error.code, int(QNetworkReply::SslHandshakeFailedError));
+        QVERIFY(!requestReadByPeer);
     }
 
     void imageWithoutJpegDataEndsTheCall()

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "AppData.h"
+#include "ScaleTypes.h"
+
+#include <QObject>
+#include <QtQml/qqml.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// Hands every screen the one AppData. It is made the first time a screen asks for it, that is
+// when the window's content is first built, and lives until the process ends; QML cannot make a
+// second one.
+struct AppDataSingleton {
+    Q_GADGET
+    QML_FOREIGN(AppData)
+    QML_NAMED_ELEMENT(AppData)
+    QML_SINGLETON
+
+public:
+    static AppData *create(QQmlEngine *engine, QJSEngine *scriptEngine);
+    // The instance, when a screen has made it already.
+    static AppData *existingInstance();
+};
+
+// ScaleTypes as a QML value type, so screens can read HDScale.rawValue.
+struct ScaleTypesForeign {
+    Q_GADGET
+    QML_FOREIGN(ScaleTypes)
+    QML_VALUE_TYPE(scaleTypes)
+};

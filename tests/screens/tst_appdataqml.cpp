@@ -1,0 +1,71 @@
+#include "AppDataSingleton.h"
+#include "TestSupport.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
+
+class TestAppDataQml : public QObject {
+    Q_OBJECT
+
+    TemporaryDataHome m_home;
+
+    QObject *create(QQmlEngine &engine, const QByteArray &qml, QString *errors = nullptr)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl(QStringLiteral("qrc:/test.qml")));
+        QObject *object = component.create();
+        if (errors != nullptr)
+            *errors = component.errorString();
+        else if (object == nullptr)
+            qWarning() << component.errorString();
+        return object;
+    }
+
+private slots:
+    void everyScreenSeesTheOneInstanceMadeOnFirstUse()
+    {
+        QCOMPARE(AppDataSingleton::existingInstance(), nullptr);
+        QQmlEngine first;
+        QQmlEngine second;
+        const QByteArray qml = "import QtQml\nimport Brisvale.Screens\n"
+                               "QtObject { property QtObject state: AppData\n"
+                               "           property string scale: AppData.HDScale.rawValue }";
+        std::unique_ptr<QObject> a(create(first, qml));
+        std::unique_ptr<QObject> b(create(second, qml));
+        QVERIFY(a && b);
+        AppData *made = AppDataSingleton::existingInstance();
+        QVERIFY(made != nullptr);
+        QCOMPARE(a->property("state").value<QObject *>(), made);
+        QCOMPARE(b->property("state").value<QObject *>(), made);
+        QCOMPARE(a->property("scale").toString(), QStringLiteral("2"));
+    }
+
+    void qmlCannotMakeASecondOne()
+    {
+        QQmlEngine engine;
+        QString errors;
+        std::unique_ptr<QObject> object(
+            create(engine, "import Brisvale.Screens\nAppData {}", &errors));
+        QVERIFY(!object);
+        QVERIFY2(errors.contains(QLatin1String("not creatable")), qPrintable(errors));
+    }
+
+    void bindingsFollowWrites()
+    {
+        QQmlEngine engine;
+        std::unique_ptr<QObject> object(
+            create(engine, "import QtQml\nimport Brisvale.Screens\n"
+                           "QtObject { property int tab: AppData.tabSelection }"));
+        QVERIFY(object);
+        AppDataSingleton::existingInstance()->setTabSelection(2);
+        QCOMPARE(object->property("tab").toInt(), 2);
+    }
+};
+
+QTEST_MAIN(TestAppDataQml)
+#include "tst_appdataqml.moc"
