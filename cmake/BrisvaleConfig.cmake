@@ -16,3 +16,8 @@ endif()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BrisvaleConfig.h.in
                ${CMAKE_BINARY_DIR}/generated/BrisvaleConfig.h @ONLY)
+
+set(BRISVALE_REMOTE_CONFIG_URL "http://127.0.0.1:8765/remote-config.json"
+    CACHE STRING "Address of the remote configuration document")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/BackendService.json.in
+               ${CMAKE_BINARY_DIR}/generated/BackendService.json @ONLY)

@@ -94,10 +94,12 @@ QCoro::Task<HttpAnswer> HttpClient::upload(QList<FormPart> parts, QUrl url, qint
     co_return co_await finishing;
 }
 
-QCoro::Task<HttpAnswer> HttpClient::get(QUrl url)
+QCoro::Task<HttpAnswer> HttpClient::get(QUrl url, QList<QPair<QByteArray, QByteArray>> headers)
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_timeout.count()));
+    for (const auto &[name, value] : std::as_const(headers))
+        request.setRawHeader(name, value);
     const QCoro::Task<HttpAnswer> finishing = finish(m_manager->get(request));
     co_return co_await finishing;
 }
@@ -108,6 +110,7 @@ QCoro::Task<HttpAnswer> HttpClient::finish(QNetworkReply *reply)
     reply->deleteLater();
     HttpAnswer answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.headers = reply->rawHeaderPairs();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid())
         answer.declaredLength = length.toLongLong();
@@ -123,4 +126,13 @@ QCoro::Task<HttpAnswer> HttpClient::finish(QNetworkReply *reply)
     if (!body.isEmpty())
         answer.body = body;
     co_return answer;
+}
+
+QByteArray HttpAnswer::header(QByteArrayView name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
 }

@@ -30,6 +30,10 @@ struct HttpAnswer {
     int status = 0;
     std::optional<QByteArray> body;
     std::optional<qint64> declaredLength;
+    QList<QPair<QByteArray, QByteArray>> headers;
+
+    // The value of the response header `name` (any case), or empty.
+    QByteArray header(QByteArrayView name) const;
 };
 
 // The app's HTTP client, on the GUI thread. Answers arrive on the GUI thread. A request that
@@ -50,8 +54,8 @@ public:
     QCoro::Task<HttpAnswer> upload(QList<FormPart> parts, QUrl url, qint64 memoryThreshold,
                                    QByteArray method, QList<QPair<QByteArray, QByteArray>> headers);
 
-    // A plain GET.
-    QCoro::Task<HttpAnswer> get(QUrl url);
+    // A GET with the given request headers.
+    QCoro::Task<HttpAnswer> get(QUrl url, QList<QPair<QByteArray, QByteArray>> headers = {});
 
     struct Form {
         QHttpMultiPart *multiPart; // owned by the caller

@@ -4,6 +4,7 @@
 #include "LanczosResampler.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFutureWatcher>
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -119,6 +120,10 @@ UpscaleServer::UpscaleServer(UpscaleServerOptions options, QObject *parent)
     m_http->route(u"/results/<arg>"_s, QHttpServerRequest::Method::Get,
                   [this](const QString &fileName, QHttpServerResponder &&responder) {
                       serveResult(fileName, std::move(responder));
+                  });
+    m_http->route(u"/remote-config.json"_s, QHttpServerRequest::Method::Get,
+                  [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                      serveRemoteConfig(request, std::move(responder));
                   });
 }
 
@@ -252,6 +257,21 @@ void UpscaleServer::serveResult(const QString &fileName, QHttpServerResponder &&
     responder.writeHeader("Content-Length"_ba, QByteArray::number(found->bytes.size()));
     responder.writeBody(found->bytes.first(found->bytes.size() / 2));
     responder.socket()->disconnectFromHost();
+}
+
+void UpscaleServer::serveRemoteConfig(const QHttpServerRequest &request,
+                                      QHttpServerResponder &&responder)
+{
+    const QByteArray &document = m_options.remoteConfig;
+    if (document.isEmpty())
+        return writeError(responder, Status::NotFound, u"no remote configuration"_s);
+    const QByteArray etag =
+        '"' + QCryptographicHash::hash(document, QCryptographicHash::Sha256).toHex().left(16) + '"';
+    if (request.value("If-None-Match"_ba) == etag) {
+        responder.write({{"ETag"_ba, etag}}, Status::NotModified);
+        return;
+    }
+    responder.write(document, {{"Content-Type"_ba, "application/json"_ba}, {"ETag"_ba, etag}});
 }
 
 QString UpscaleServer::storeResult(QByteArray bytes, bool truncated)

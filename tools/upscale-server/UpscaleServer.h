@@ -31,12 +31,16 @@ struct RecordedUpload {
 struct UpscaleServerOptions {
     QString apiKey = QString::fromLatin1(BrisvaleConfig::upscaleApiKey);
     Misbehaviour misbehaviour;
+    // Served at /remote-config.json with an ETag; empty serves nothing there.
+    QByteArray remoteConfig = QByteArrayLiteral("{\"serviceStatus\":\"ok\"}");
 };
 
 // A local stand-in for the remote upscaling service, on 127.0.0.1 only:
 //   POST /image-converter/image-upscale-api.php?scale=S&apikey=K with form parts "image" and
 //        "scale" enlarges the image S times and answers {"result_url": ".../results/<id>.jpg"};
-//   GET  /results/<id>.jpg serves that JPEG.
+//   GET  /results/<id>.jpg serves that JPEG;
+//   GET  /remote-config.json serves the app's remote configuration, answering 304 when the
+//        client's If-None-Match names the current document.
 // Bad requests get a 4xx status and {"error": "..."}. Enlarging runs off the event loop, so a
 // client in the same thread keeps running while it waits.
 class UpscaleServer : public QObject {
@@ -57,6 +61,8 @@ public:
     // Applies to uploads that arrive from now on.
     void setMisbehaviour(Misbehaviour misbehaviour) { m_options.misbehaviour = misbehaviour; }
 
+    void setRemoteConfig(QByteArray document) { m_options.remoteConfig = std::move(document); }
+
     std::optional<RecordedUpload> lastUpload() const { return m_lastUpload; }
     // Upload requests received so far, accepted or not.
     int uploadCount() const { return m_uploadCount; }
@@ -70,6 +76,7 @@ private:
     void handleUpload(const QHttpServerRequest &request, QHttpServerResponder &&responder);
     void answerAcceptedUpload(const QImage &image, int scale, QHttpServerResponder &&responder);
     void serveResult(const QString &fileName, QHttpServerResponder &&responder);
+    void serveRemoteConfig(const QHttpServerRequest &request, QHttpServerResponder &&responder);
     // Keeps the bytes under a fresh id; returns the address they are served at.
     QString storeResult(QByteArray bytes, bool truncated);
 

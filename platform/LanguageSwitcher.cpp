@@ -1,0 +1,7 @@
+#include "LanguageSwitcher.h"
+
+LanguageSwitcher &LanguageSwitcher::shared()
+{
+    static LanguageSwitcher switcher;
+    return switcher;
+}
