@@ -39,11 +39,14 @@ QString descriptionOf(QNetworkReply::NetworkError code, const QString &qtDescrip
     }
 }
 
-// Connection, proxy and protocol failures; the other codes only restate an HTTP status.
-bool isTransferFailure(QNetworkReply::NetworkError code)
+// Connection and proxy failures always are; any other code counts only when no HTTP status came
+// back, since Qt also reports plain error statuses (400 as a protocol error, 404 as a content
+// error) and such an answer still carries its body.
+bool isTransferFailure(QNetworkReply::NetworkError code, int status)
 {
-    return (code > QNetworkReply::NoError && code < QNetworkReply::ContentAccessDenied) ||
-           (code >= QNetworkReply::ProtocolUnknownError && code <= QNetworkReply::ProtocolFailure);
+    if (code > QNetworkReply::NoError && code < QNetworkReply::ContentAccessDenied)
+        return true;
+    return code != QNetworkReply::NoError && status == 0;
 }
 
 } // namespace
@@ -117,7 +120,7 @@ QCoro::Task<HttpAnswer> HttpClient::finish(QNetworkReply *reply)
     // An HTTP error status still carries a usable answer; only failures of the transfer itself
     // are the client's own errors.
     const QNetworkReply::NetworkError code = reply->error();
-    if (isTransferFailure(code)) {
+    if (isTransferFailure(code, answer.status)) {
         answer.error = Error{QString::fromLatin1(errorDomain), int(code),
                              descriptionOf(code, reply->errorString())};
         co_return answer;

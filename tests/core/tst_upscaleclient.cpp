@@ -47,10 +47,11 @@ class TestUpscaleClient : public QObject {
     std::unique_ptr<UpscaleServer> m_server;
     std::unique_ptr<ImageUpscalerService> m_service;
 
-    void makeService(std::chrono::milliseconds timeout = std::chrono::seconds(20))
+    void makeService(std::chrono::milliseconds timeout = std::chrono::seconds(20),
+                     const QString &key = apiKey)
     {
         m_service = std::make_unique<ImageUpscalerService>(
-            *m_defaults, UpscaleEndpoint{QUrl(m_server->baseAddress()), apiKey, timeout});
+            *m_defaults, UpscaleEndpoint{QUrl(m_server->baseAddress()), key, timeout});
     }
 
     // Runs one upload to its end: the await and, when one comes, the completion.
@@ -169,6 +170,11 @@ private slots:
         const int download = ImageUpscalerService::DownloadFailed;
         QTest::newRow("status 500 with a result_url succeeds")
             << mode(Mode::Status500) << true << 0 << true << true;
+        // An error status is no failure of its own: its JSON body is read like any other answer.
+        QTest::newRow("status 401 with a JSON error")
+            << mode(Mode::None) << false << parse << true << false;
+        QTest::newRow("status 400 with a JSON error")
+            << mode(Mode::None) << false << parse << true << false;
         QTest::newRow("no body") << mode(Mode::EmptyBody) << false << parse << false << false;
         QTest::newRow("body not UTF-8") << mode(Mode::NotUtf8) << false << parse << false << false;
         QTest::newRow("body not JSON") << mode(Mode::NotJson) << false << parse << true << false;
@@ -191,9 +197,14 @@ private slots:
         QFETCH(bool, printsResponse);
         QFETCH(bool, keepsOriginal);
         m_server->setMisbehaviour(misbehaviour);
+        const QByteArray tag = QTest::currentDataTag();
+        if (tag.contains("401"))
+            makeService(std::chrono::seconds(20),
+                        QStringLiteral("wrongkey00000000000000000000000000000000000000000001"));
 
         CallRecord call;
-        upload(call, makeTestImage(16, 12), QStringLiteral("2"));
+        upload(call, makeTestImage(16, 12),
+               tag.contains("400") ? QStringLiteral("3") : QStringLiteral("2"));
 
         QCOMPARE(std::holds_alternative<ImagePairModel>(*call.result), succeeds);
         QCOMPARE(call.completions, 1);
