@@ -13,6 +13,7 @@ packages=(
     qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
     qml6-module-qt5compat-graphicaleffects
     fonts-inter xvfb xauth libgl1-mesa-dri
+    libjpeg62-turbo-dev libvips-tools hyperfine
 )
 
 missing=()

@@ -1,0 +1,79 @@
+#include "ComparisonSlider.h"
+
+#include <QLineF>
+
+#include <cmath>
+
+void ComparisonSlider::setupSlider(qreal width, qreal height)
+{
+    m_height = height;
+    m_yPoint = height * 0.5;
+    emit yPointChanged();
+    setLocation({width * 0.5, m_yPoint});
+    setMaskWidth(width * 0.5);
+    m_endPoint = width;
+    emit endPointChanged();
+}
+
+void ComparisonSlider::updateSlider(qreal x)
+{
+    // Strict on both sides and never clamped: a finger past an edge leaves the divider at its
+    // last place inside, and it follows again once the finger is back.
+    if (!(m_startPoint < x))
+        return;
+    if (!(x < m_endPoint))
+        return;
+    setLocation({x, m_yPoint});
+    setMaskWidth(m_endPoint - x);
+}
+
+bool ComparisonSlider::isOnDivider(QPointF point) const
+{
+    // The divider is centred on its location and as high as the area: a line down to the
+    // handle, the handle, and a short line below it to the bottom edge.
+    const qreal top = m_location.y() - m_height / 2;
+    const qreal bottom = m_location.y() + m_height / 2;
+    if (point.y() < top || point.y() > bottom)
+        return false;
+    const qreal handleBottom = bottom - lowerLineLength;
+    const qreal handleTop = handleBottom - handleSide;
+    const bool onHandleRows = point.y() >= handleTop && point.y() <= handleBottom;
+    const qreal halfWidth = (onHandleRows ? handleSide : lineWidth) / 2;
+    return std::abs(point.x() - m_location.x()) <= halfWidth;
+}
+
+void ComparisonSlider::beginDrag(QPointF point)
+{
+    m_dragging = false;
+    m_dragStart = isOnDivider(point) ? std::optional<QPointF>(point) : std::nullopt;
+}
+
+void ComparisonSlider::moveDrag(QPointF point)
+{
+    if (!m_dragStart)
+        return;
+    if (!m_dragging) {
+        if (QLineF(*m_dragStart, point).length() < minimumDragDistance)
+            return;
+        m_dragging = true;
+    }
+    updateSlider(point.x());
+}
+
+void ComparisonSlider::endDrag()
+{
+    m_dragStart.reset();
+    m_dragging = false;
+}
+
+void ComparisonSlider::setLocation(QPointF location)
+{
+    m_location = location;
+    emit locationChanged();
+}
+
+void ComparisonSlider::setMaskWidth(qreal width)
+{
+    m_maskWidth = width;
+    emit maskWidthChanged();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+
+#include <optional>
+
+// The divider of the result screen's comparison area, in the area's coordinates: where it stands,
+// how much of the enlarged image shows right of it, and the drag that moves it. A drag must begin
+// on the divider's lines or handle and counts only once it has moved 10 points; the divider then
+// follows the finger strictly inside the area and stays put while the finger is outside.
+class ComparisonSlider : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QPointF location READ location NOTIFY locationChanged)
+    Q_PROPERTY(qreal maskWidth READ maskWidth NOTIFY maskWidthChanged)
+    Q_PROPERTY(qreal startPoint READ startPoint CONSTANT)
+    Q_PROPERTY(qreal endPoint READ endPoint NOTIFY endPointChanged)
+    Q_PROPERTY(qreal yPoint READ yPoint NOTIFY yPointChanged)
+    Q_PROPERTY(qreal sliderWidth READ sliderWidth CONSTANT)
+
+public:
+    // The handle's side; the lines are 4 points wide, the one below the handle 20 points long.
+    static constexpr qreal handleSide = 30;
+    static constexpr qreal lineWidth = 4;
+    static constexpr qreal lowerLineLength = 20;
+    static constexpr qreal minimumDragDistance = 10;
+
+    using QObject::QObject;
+
+    QPointF location() const { return m_location; }
+    qreal maskWidth() const { return m_maskWidth; }
+    qreal startPoint() const { return m_startPoint; }
+    qreal endPoint() const { return m_endPoint; }
+    qreal yPoint() const { return m_yPoint; }
+    qreal sliderWidth() const { return handleSide; }
+
+    // Called once, when the area first comes on screen with its size: the divider goes to the
+    // middle and its travel ends at the right edge. Later size changes keep these bounds.
+    Q_INVOKABLE void setupSlider(qreal width, qreal height);
+    // Moves the divider to `x` when 0 < x < the area's width; any other x changes nothing.
+    Q_INVOKABLE void updateSlider(qreal x);
+
+    // A finger went down at `point`; the drag is the divider's only when the point lies on it.
+    Q_INVOKABLE void beginDrag(QPointF point);
+    Q_INVOKABLE void moveDrag(QPointF point);
+    Q_INVOKABLE void endDrag();
+
+    // Whether `point` lies on the divider's lines or handle as they stand now.
+    bool isOnDivider(QPointF point) const;
+
+signals:
+    void locationChanged();
+    void maskWidthChanged();
+    void endPointChanged();
+    void yPointChanged();
+
+private:
+    void setLocation(QPointF location);
+    void setMaskWidth(qreal width);
+
+    QPointF m_location;
+    qreal m_maskWidth = 0;
+    qreal m_startPoint = 0;
+    qreal m_endPoint = 0;
+    qreal m_yPoint = 0;
+    // The area's height, where the divider's lower end stands.
+    qreal m_height = 0;
+    std::optional<QPointF> m_dragStart;
+    bool m_dragging = false;
+};

@@ -1,0 +1,230 @@
+#include "ImagePreparation.h"
+
+#include "Console.h"
+#include "DoubleDescription.h"
+#include "ImageCoding.h"
+#include "JpegReencoding.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QtConcurrent>
+#include <QtMath>
+
+#include <mutex>
+
+namespace {
+
+constexpr double tallImageHeight = 700;
+constexpr qsizetype jpegByteLimit = 200 * 1024;
+constexpr double qualityStep = 0.1;
+
+QString kilobytes(qsizetype bytes)
+{
+    return QString::number(bytes / 1024);
+}
+
+void printOriginalSize(qsizetype jpegBytes)
+{
+    Console::print(QStringLiteral("Original Image - Size: ") + kilobytes(jpegBytes) +
+                   QStringLiteral(" KB"));
+}
+
+// Each side in double precision, the division first: 300 x 200 becomes 1024 x 682.6666666666667,
+// where multiplying first would give 682.6666666666666.
+QSizeF drawingSize(const QSizeF &size, double targetWidth)
+{
+    if (size.height() < size.width())
+        return {targetWidth, (targetWidth / size.width()) * size.height()};
+    return {(tallImageHeight / size.height()) * size.width(), tallImageHeight};
+}
+
+QSize canvasPixels(const QSizeF &drawing)
+{
+    return {qCeil(drawing.width()), qCeil(drawing.height())};
+}
+
+struct ResizedImage {
+    PointImage image;
+    QByteArray qualityOneJpeg;
+};
+
+// Draws `source`, a picture of `size` points at any resolution, as resizeImage describes. The
+// quality-1.0 JPEG made for the console is handed back, so the preparation need not encode the
+// same pixels twice.
+std::optional<ResizedImage> drawResized(const QImage &source, const QSizeF &size,
+                                        double targetWidth)
+{
+    Console::print(QStringLiteral("Original Image - WIDTH: ") + doubleDescription(size.width()));
+    Console::print(QStringLiteral("Original Image - HEIGHT: ") + doubleDescription(size.height()));
+    const QSizeF newSize = drawingSize(size, targetWidth);
+    const QSize pixels = canvasPixels(newSize);
+    if (source.isNull())
+        return std::nullopt;
+    QImage canvas(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (canvas.isNull())
+        return std::nullopt;
+    canvas.fill(Qt::transparent);
+    // Shrinking averages every source pixel into the result; the painter's bilinear filter alone
+    // would skip most of them and alias fine detail.
+    const bool shrinks = source.width() > pixels.width() || source.height() > pixels.height();
+    const QImage drawn =
+        shrinks ? source.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : source;
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), newSize), drawn);
+    }
+    QByteArray jpeg = ImageCoding::jpegData(canvas, 1.0);
+    Console::print(QStringLiteral("Scaled Down Image - WIDTH: ") +
+                   doubleDescription(newSize.width()));
+    Console::print(QStringLiteral("Scaled Down Image - HEIGHT: ") +
+                   doubleDescription(newSize.height()));
+    Console::print(QStringLiteral("Scaled Down Image - SIZE: ") + kilobytes(jpeg.size()) +
+                   QStringLiteral(" KB"));
+    return ResizedImage{{std::move(canvas), newSize}, std::move(jpeg)};
+}
+
+// Lowers the quality until the data hold at most 204,800 bytes. The quality is stepped down by
+// repeated subtraction, never recomputed, so its tenth value is still just above zero and a
+// picture that never fits is encoded eleven times; the last data are used even then.
+std::optional<PreparedImage> compress(const ResizedImage &resized)
+{
+    QByteArray data = resized.qualityOneJpeg;
+    if (data.isEmpty())
+        return std::nullopt;
+    if (data.size() > jpegByteLimit) {
+        double quality = 1.0;
+        do {
+            quality -= qualityStep;
+            data = ImageCoding::jpegData(resized.image.pixels, quality);
+            Console::print(QStringLiteral("Compressed Image - Size: ") + kilobytes(data.size()) +
+                           QStringLiteral(" KB at quality: ") + doubleDescription(quality));
+        } while (quality > 0 && data.size() > jpegByteLimit);
+    }
+    if (data.isEmpty())
+        return std::nullopt;
+    std::optional<QImage> image = ImageCoding::decodeImage(data);
+    if (!image)
+        return std::nullopt;
+    return PreparedImage{std::move(*image), std::move(data)};
+}
+
+std::optional<PreparedImage> finishPreparation(const QImage &source, const QSizeF &size)
+{
+    const std::optional<ResizedImage> resized = drawResized(source, size, preparedImageWidth);
+    if (!resized)
+        return std::nullopt;
+    return compress(*resized);
+}
+
+// Picks the libjpeg decoding scale (1/2, 1/4 or 1/8) that keeps the decoded picture at least as
+// large as the canvas, so the final resampling still has every detail it can show.
+int jpegShrinkFactor(const QSize &stored, const QSize &canvas)
+{
+    for (const int factor : {8, 4, 2}) {
+        const int width = (stored.width() + factor - 1) / factor;
+        const int height = (stored.height() + factor - 1) / factor;
+        if (width >= canvas.width() && height >= canvas.height())
+            return factor;
+    }
+    return 1;
+}
+
+// Qt refuses pictures over 128 MB by default; a phone photo of 50 megapixels is more. The limit
+// is process-wide and raised to the same value as for downloaded images.
+void allowLargePictures()
+{
+    static std::once_flag raised;
+    std::call_once(raised, [] {
+        QImageReader::setAllocationLimit(int((ImageCoding::maxDecodedPixels * 8 >> 20) + 1));
+    });
+}
+
+QImage readUpright(const QByteArray &bytes, const QSize &scaledSize = {})
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    if (scaledSize.isValid())
+        reader.setScaledSize(scaledSize);
+    return reader.read();
+}
+
+qsizetype qualityOneJpegSize(const QImage &image)
+{
+    return ImageCoding::jpegData(image, 1.0).size();
+}
+
+} // namespace
+
+std::optional<PointImage> resizeImage(const QImage &image, double targetWidth)
+{
+    std::optional<ResizedImage> resized = drawResized(image, QSizeF(image.size()), targetWidth);
+    if (!resized)
+        return std::nullopt;
+    return std::move(resized->image);
+}
+
+std::optional<QImage> prepareImage(const QImage &image)
+{
+    printOriginalSize(qualityOneJpegSize(image));
+    std::optional<PreparedImage> prepared = finishPreparation(image, QSizeF(image.size()));
+    if (!prepared)
+        return std::nullopt;
+    return std::move(prepared->image);
+}
+
+std::optional<PreparedImage> prepareImageFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (stored.isEmpty() ||
+        qint64(stored.width()) * stored.height() > ImageCoding::maxDecodedPixels)
+        return std::nullopt;
+    allowLargePictures();
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize upright = turned ? stored.transposed() : stored;
+    const QSize canvas = canvasPixels(drawingSize(QSizeF(upright), preparedImageWidth));
+    const int shrink = reader.format() == "jpeg"
+                           ? jpegShrinkFactor(stored, turned ? canvas.transposed() : canvas)
+                           : 1;
+
+    // The full-size JPEG only feeds the first console line, so it is made beside the drawing.
+    QImage source;
+    QFuture<qsizetype> originalSize;
+    if (shrink > 1) {
+        // Without a turn to make, the full-size picture can be encoded row by row while it is
+        // decoded, which halves the time this line costs.
+        const bool streamable = reader.transformation() == QImageIOHandler::TransformationNone;
+        originalSize = QtConcurrent::run([bytes, streamable] {
+            const std::optional<qsizetype> streamed =
+                streamable ? JpegReencoding::reencodedSize(bytes, 1.0) : std::nullopt;
+            return streamed ? *streamed : qualityOneJpegSize(readUpright(bytes));
+        });
+        const QSize scaled((stored.width() + shrink - 1) / shrink,
+                           (stored.height() + shrink - 1) / shrink);
+        source = readUpright(bytes, scaled);
+    } else {
+        source = readUpright(bytes);
+        originalSize = QtConcurrent::run([source] { return qualityOneJpegSize(source); });
+    }
+    const qsizetype originalBytes = originalSize.result();
+    if (source.isNull())
+        return std::nullopt;
+    printOriginalSize(originalBytes);
+    return finishPreparation(source, QSizeF(upright));
+}

@@ -1,0 +1,102 @@
+#include "ImageCoding.h"
+#include "JpegReencoding.h"
+#include "TestSupport.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+
+// Gradients with grain, so that every coefficient of the encoder is at work.
+QImage grainyPicture(int width, int height)
+{
+    QImage image = makeTestImage(width, height);
+    QRandomGenerator random(99);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int grain = random.bounded(-24, 25);
+            line[x] = qRgb(std::clamp(qRed(line[x]) + grain, 0, 255),
+                           std::clamp(qGreen(line[x]) - grain, 0, 255),
+                           std::clamp(qBlue(line[x]) + grain / 2, 0, 255));
+        }
+    }
+    return image;
+}
+
+QByteArray jpegOf(const QImage &image, int quality = 90, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+
+// What the app would otherwise do: decode in full, then encode.
+qsizetype sizeQtGives(const QByteArray &jpeg, double quality)
+{
+    return ImageCoding::jpegData(QImage::fromData(jpeg, "jpeg"), quality).size();
+}
+
+} // namespace
+
+class TestJpegReencoding : public QObject {
+    Q_OBJECT
+
+private slots:
+    void streamedSizeIsQtsSize_data()
+    {
+        QTest::addColumn<QByteArray>("jpeg");
+        QTest::addColumn<double>("quality");
+
+        const QImage picture = grainyPicture(640, 480);
+        QTest::newRow("photo") << jpegOf(picture) << 1.0;
+        QTest::newRow("lower quality") << jpegOf(picture) << 0.7000000000000001;
+        QTest::newRow("odd size, partial blocks") << jpegOf(grainyPicture(333, 251)) << 1.0;
+        QTest::newRow("progressive source") << jpegOf(picture, 85, true) << 1.0;
+        QImage wideGamut = picture;
+        wideGamut.setColorSpace(QColorSpace::DisplayP3);
+        QTest::newRow("embedded colour profile") << jpegOf(wideGamut) << 1.0;
+        // Qt's reader fills what is missing of a cut-off file with grey; so must this.
+        const QByteArray whole = jpegOf(picture);
+        QTest::newRow("cut short") << whole.first(whole.size() / 2) << 1.0;
+    }
+
+    void streamedSizeIsQtsSize()
+    {
+        QFETCH(QByteArray, jpeg);
+        QFETCH(double, quality);
+        const std::optional<qsizetype> streamed = JpegReencoding::reencodedSize(jpeg, quality);
+        QVERIFY(streamed.has_value());
+        QCOMPARE(*streamed, sizeQtGives(jpeg, quality));
+    }
+
+    void declinesWhatItCannotMatch_data()
+    {
+        QTest::addColumn<QByteArray>("jpeg");
+
+        QImage commented = grainyPicture(64, 64);
+        commented.setText(QStringLiteral("Description"), QStringLiteral("holiday"));
+        QTest::newRow("comment") << jpegOf(commented);
+        QTest::newRow("grey picture")
+            << jpegOf(grainyPicture(64, 64).convertToFormat(QImage::Format_Grayscale8));
+        QTest::newRow("no JPEG") << QByteArray("<html>busy</html>");
+    }
+
+    void declinesWhatItCannotMatch()
+    {
+        QFETCH(QByteArray, jpeg);
+        QCOMPARE(JpegReencoding::reencodedSize(jpeg, 1.0), std::nullopt);
+    }
+};
+
+QTEST_MAIN(TestJpegReencoding)
+#include "tst_jpegreencoding.moc"
