@@ -143,3 +143,38 @@ void AppData::setShowImageSavedToPhotosAlert(bool show)
 {
     publish(m_showImageSavedToPhotosAlert, show, &AppData::showImageSavedToPhotosAlertChanged);
 }
+
+QVariantList AppData::imagePairsForScreens() const
+{
+    QVariantList pairs;
+    pairs.reserve(m_imagePairs.size());
+    for (const ImagePairModel &pair : m_imagePairs)
+        pairs.append(QVariant::fromValue(pair));
+    return pairs;
+}
+
+QVariant AppData::alertMessageForScreens() const
+{
+    return m_alertMessage ? QVariant(*m_alertMessage) : QVariant::fromValue(nullptr);
+}
+
+void AppData::setAlertMessageFromScreens(const QVariant &message)
+{
+    setAlertMessage(message.isNull() || !message.isValid()
+                        ? std::nullopt
+                        : std::optional<QString>(message.toString()));
+}
+
+QVariant AppData::resultImagePairForScreens() const
+{
+    return m_resultImagePair ? QVariant::fromValue(*m_resultImagePair)
+                             : QVariant::fromValue(nullptr);
+}
+
+void AppData::setResultImagePairFromScreens(const QVariant &pair)
+{
+    if (pair.canConvert<ImagePairModel>() && !pair.isNull())
+        setResultImagePair(pair.value<ImagePairModel>());
+    else
+        setResultImagePair(std::nullopt);
+}

@@ -22,6 +22,14 @@ class AppData : public QObject {
     Q_OBJECT
     Q_PROPERTY(int tabSelection READ tabSelection WRITE setTabSelection NOTIFY tabSelectionChanged)
     Q_PROPERTY(bool isFetchingImage READ isFetchingImage NOTIFY isFetchingImageChanged)
+    // Screens see the optional values as null or a value, and the picked image only as present or
+    // absent (they draw it through an image provider); writing null clears them.
+    Q_PROPERTY(bool hasSelectedImage READ hasSelectedImage NOTIFY selectedImageChanged)
+    Q_PROPERTY(QVariantList imagePairs READ imagePairsForScreens NOTIFY imagePairsChanged)
+    Q_PROPERTY(QVariant alertMessage READ alertMessageForScreens WRITE setAlertMessageFromScreens
+                   NOTIFY alertMessageChanged)
+    Q_PROPERTY(QVariant resultImagePair READ resultImagePairForScreens WRITE
+                   setResultImagePairFromScreens NOTIFY resultImagePairChanged)
     Q_PROPERTY(ScaleTypes HDScale READ HDScale WRITE setHDScale NOTIFY HDScaleChanged)
     Q_PROPERTY(bool showOnboardingLegacy READ showOnboardingLegacy WRITE setShowOnboardingLegacy
                    NOTIFY showOnboardingLegacyChanged)
@@ -60,6 +68,14 @@ public:
     bool showImageSavedToPhotosAlert() const { return m_showImageSavedToPhotosAlert; }
     void setShowImageSavedToPhotosAlert(bool show);
 
+    bool hasSelectedImage() const { return !m_selectedImage.isNull(); }
+    Q_INVOKABLE void clearSelectedImage() { setSelectedImage(QImage()); }
+    QVariantList imagePairsForScreens() const;
+    QVariant alertMessageForScreens() const;
+    void setAlertMessageFromScreens(const QVariant &message);
+    QVariant resultImagePairForScreens() const;
+    void setResultImagePairFromScreens(const QVariant &pair);
+
     ImageUpscalerService &imageUpscalerManager() const { return *m_imageUpscalerManager; }
 
     // Awaits fetchUpscaledImage(); the outcome arrives later through handleUpscaleResult().
@@ -69,7 +85,7 @@ public:
     // Called by the upscale client with the outcome, on any thread.
     void handleUpscaleResult(const UpscaleResult &result);
     // Replaces imagePairs with the stored history on a later turn of the GUI thread.
-    void reloadHistory();
+    Q_INVOKABLE void reloadHistory();
 
 signals:
     void objectWillChange();

@@ -3,19 +3,30 @@
 #include "Timestamp.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
 
 // One finished upscale: the picked and the enlarged image's files and when the pair was made.
 struct ImagePairModel {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString originalImagePath MEMBER originalImagePath CONSTANT)
+    Q_PROPERTY(QString upscaledImagePath MEMBER upscaledImagePath CONSTANT)
+    Q_PROPERTY(QDateTime timestamp READ timestampDateTime CONSTANT)
+
+public:
     QString id;
     QString originalImagePath;
     QString upscaledImagePath;
     Timestamp timestamp;
 
     friend bool operator==(const ImagePairModel &, const ImagePairModel &) = default;
+
+    QDateTime timestampDateTime() const { return timestamp.toDateTime(); }
 
     // One line naming the type and each field with its value, for the console.
     QString description() const;
@@ -25,6 +36,8 @@ struct ImagePairModel {
     // None when the bytes are not a JSON array of complete records.
     static std::optional<QList<ImagePairModel>> decodeList(const QByteArray &json);
 };
+
+Q_DECLARE_METATYPE(ImagePairModel)
 
 size_t qHash(const ImagePairModel &pair, size_t seed = 0) noexcept;
 

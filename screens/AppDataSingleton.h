@@ -30,3 +30,10 @@ struct ScaleTypesForeign {
     QML_FOREIGN(ScaleTypes)
     QML_VALUE_TYPE(scaleTypes)
 };
+
+// A stored result as a QML value type, so screens can read a pair's fields.
+struct ImagePairModelForeign {
+    Q_GADGET
+    QML_FOREIGN(ImagePairModel)
+    QML_VALUE_TYPE(imagePairModel)
+};

@@ -65,6 +65,41 @@ private slots:
         AppDataSingleton::existingInstance()->setTabSelection(2);
         QCOMPARE(object->property("tab").toInt(), 2);
     }
+
+    void optionalValuesReadAsNullAndClearWhenScreensWriteNull()
+    {
+        QQmlEngine engine;
+        std::unique_ptr<QObject> object(
+            create(engine, "import QtQml\nimport Brisvale.Screens\n"
+                           "QtObject {\n"
+                           "  property bool noResult: AppData.resultImagePair === null\n"
+                           "  property string resultId: AppData.resultImagePair ? "
+                           "AppData.resultImagePair.id : ''\n"
+                           "  property bool noAlert: AppData.alertMessage === null\n"
+                           "  property int pairs: AppData.imagePairs.length\n"
+                           "  property bool picked: AppData.hasSelectedImage\n"
+                           "  function clearAll() { AppData.resultImagePair = null; "
+                           "AppData.alertMessage = null; AppData.clearSelectedImage() }\n"
+                           "}"));
+        QVERIFY(object);
+        AppData *appData = AppDataSingleton::existingInstance();
+        QVERIFY(object->property("noResult").toBool());
+        QVERIFY(object->property("noAlert").toBool());
+        QVERIFY(!object->property("picked").toBool());
+
+        appData->setResultImagePair(ImagePairModel{QStringLiteral("ABC"), {}, {}, Timestamp{1}});
+        appData->setAlertMessage(QStringLiteral("Unknown Error"));
+        appData->setSelectedImage(makeTestImage(4, 4));
+        QCOMPARE(object->property("resultId").toString(), QStringLiteral("ABC"));
+        QVERIFY(!object->property("noAlert").toBool());
+        QVERIFY(object->property("picked").toBool());
+
+        QMetaObject::invokeMethod(object.get(), "clearAll");
+        QCOMPARE(appData->resultImagePair(), std::nullopt);
+        QCOMPARE(appData->alertMessage(), std::nullopt);
+        QVERIFY(appData->selectedImage().isNull());
+        QVERIFY(object->property("noResult").toBool());
+    }
 };
 
 QTEST_MAIN(TestAppDataQml)
