@@ -13,4 +13,10 @@ for preset in ci asan; do
     cmake --build --preset "$preset"
     echo "== ${preset}: test"
     ctest --preset "$preset"
+    if [[ "$preset" == ci ]]; then
+        # Every piece of the screens in every state, as PNG files in build/ci/screenshots; a
+        # piece that does not render fails the run.
+        echo "== ${preset}: screenshot gallery"
+        cmake --build --preset "$preset" --target gallery
+    fi
 done

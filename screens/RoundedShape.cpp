@@ -1,0 +1,120 @@
+#include "RoundedShape.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+
+QPainterPath continuousRoundedRect(const QRectF &rect, qreal radius)
+{
+    QPainterPath path;
+    // How far before the corner the curve starts, and how far from the corner its two control
+    // points lie; together they put the curve's middle where a quarter circle's would be.
+    const qreal extent = std::min({radius * 1.528, rect.width() / 2, rect.height() / 2});
+    if (extent <= 0) {
+        path.addRect(rect);
+        return path;
+    }
+    const qreal handle = extent * 0.178;
+    const qreal left = rect.left();
+    const qreal top = rect.top();
+    const qreal right = rect.right();
+    const qreal bottom = rect.bottom();
+    path.moveTo(left + extent, top);
+    path.lineTo(right - extent, top);
+    path.cubicTo(right - handle, top, right, top + handle, right, top + extent);
+    path.lineTo(right, bottom - extent);
+    path.cubicTo(right, bottom - handle, right - handle, bottom, right - extent, bottom);
+    path.lineTo(left + extent, bottom);
+    path.cubicTo(left + handle, bottom, left, bottom - handle, left, bottom - extent);
+    path.lineTo(left, top + extent);
+    path.cubicTo(left, top + handle, left + handle, top, left + extent, top);
+    path.closeSubpath();
+    return path;
+}
+
+RoundedShape::RoundedShape(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+template <typename T> void RoundedShape::change(T &field, const T &value)
+{
+    if (field == value)
+        return;
+    field = value;
+    update();
+    emit shapeChanged();
+}
+
+void RoundedShape::setRadius(qreal radius)
+{
+    change(m_radius, radius);
+}
+
+void RoundedShape::setColor(const QColor &color)
+{
+    change(m_color, color);
+}
+
+void RoundedShape::setTopColor(const QColor &color)
+{
+    change(m_topColor, color);
+}
+
+void RoundedShape::setBottomColor(const QColor &color)
+{
+    change(m_bottomColor, color);
+}
+
+void RoundedShape::setStrokeColor(const QColor &color)
+{
+    change(m_strokeColor, color);
+}
+
+void RoundedShape::setStrokeWidth(qreal width)
+{
+    change(m_strokeWidth, width);
+}
+
+void RoundedShape::setDashPattern(const QList<qreal> &pattern)
+{
+    change(m_dashPattern, pattern);
+}
+
+void RoundedShape::paint(QPainter *painter)
+{
+    const QRectF bounds = boundingRect();
+    if (bounds.isEmpty())
+        return;
+    painter->setRenderHint(QPainter::Antialiasing, antialiasing());
+    const QPainterPath outline = continuousRoundedRect(bounds, m_radius);
+    if (m_topColor.isValid() && m_bottomColor.isValid()) {
+        QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
+        gradient.setColorAt(0, m_topColor);
+        gradient.setColorAt(1, m_bottomColor);
+        painter->fillPath(outline, gradient);
+    } else if (m_color.alpha() > 0) {
+        painter->fillPath(outline, m_color);
+    }
+    if (m_strokeWidth <= 0 || m_strokeColor.alpha() == 0)
+        return;
+    // Inset by half the line width, so the whole line lies inside the bounds.
+    const qreal half = m_strokeWidth / 2;
+    const QPainterPath line = continuousRoundedRect(bounds.adjusted(half, half, -half, -half),
+                                                    std::max<qreal>(m_radius - half, 0));
+    QPen pen(m_strokeColor, m_strokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    if (!m_dashPattern.isEmpty()) {
+        // The pen measures dashes in line widths.
+        QList<qreal> pattern;
+        for (qreal length : m_dashPattern)
+            pattern.append(length / m_strokeWidth);
+        if (pattern.size() % 2 != 0)
+            pattern += pattern;
+        pen.setDashPattern(pattern);
+        pen.setDashOffset(0);
+    }
+    painter->strokePath(line, pen);
+}

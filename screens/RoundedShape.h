@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPainterPath>
+#include <QQuickPaintedItem>
+#include <QtQml/qqml.h>
+
+// The outline of a rectangle with continuous corners: each corner is one smooth curve that
+// starts 1.528 radii before the corner, as the phone draws them, instead of a quarter circle.
+// A radius too large for the rectangle shrinks to fit; 0 gives square corners.
+QPainterPath continuousRoundedRect(const QRectF &rect, qreal radius);
+
+// A rounded rectangle with continuous corners, filled with a colour or a top-to-bottom
+// gradient, and stroked inside its bounds (the line never leaves the item).
+class RoundedShape : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY shapeChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY shapeChanged)
+    // When both are valid, the fill is a gradient from topColor to bottomColor.
+    Q_PROPERTY(QColor topColor READ topColor WRITE setTopColor NOTIFY shapeChanged)
+    Q_PROPERTY(QColor bottomColor READ bottomColor WRITE setBottomColor NOTIFY shapeChanged)
+    Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY shapeChanged)
+    Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY shapeChanged)
+    // Lengths drawn and left out, in turn, in logical pixels; empty for a solid line.
+    Q_PROPERTY(QList<qreal> dashPattern READ dashPattern WRITE setDashPattern NOTIFY shapeChanged)
+
+public:
+    explicit RoundedShape(QQuickItem *parent = nullptr);
+
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal radius);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    QColor topColor() const { return m_topColor; }
+    void setTopColor(const QColor &color);
+    QColor bottomColor() const { return m_bottomColor; }
+    void setBottomColor(const QColor &color);
+    QColor strokeColor() const { return m_strokeColor; }
+    void setStrokeColor(const QColor &color);
+    qreal strokeWidth() const { return m_strokeWidth; }
+    void setStrokeWidth(qreal width);
+    QList<qreal> dashPattern() const { return m_dashPattern; }
+    void setDashPattern(const QList<qreal> &pattern);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void shapeChanged();
+
+private:
+    template <typename T> void change(T &field, const T &value);
+
+    qreal m_radius = 0;
+    QColor m_color = Qt::transparent;
+    QColor m_topColor;
+    QColor m_bottomColor;
+    QColor m_strokeColor = Qt::transparent;
+    qreal m_strokeWidth = 0;
+    QList<qreal> m_dashPattern;
+};

@@ -1,0 +1,110 @@
+#include "SvgImage.h"
+
+#include "ImageCatalog.h"
+
+#include <QDebug>
+#include <QPainter>
+#include <QQuickWindow>
+
+#include <cmath>
+
+SvgImage::SvgImage(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void SvgImage::setColor(const QColor &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    update();
+    emit colorChanged();
+}
+
+void SvgImage::setFillMode(FillMode mode)
+{
+    if (m_fillMode == mode)
+        return;
+    m_fillMode = mode;
+    update();
+    emit fillModeChanged();
+}
+
+qreal SvgImage::aspectRatio() const
+{
+    const QSizeF size = m_renderer.viewBoxF().size();
+    return size.isEmpty() ? 1.0 : size.width() / size.height();
+}
+
+void SvgImage::load(const QString &resourcePath)
+{
+    if (resourcePath.isEmpty() || !m_renderer.load(resourcePath))
+        m_renderer.load(QByteArray());
+    const QSizeF size = m_renderer.isValid() ? m_renderer.viewBoxF().size() : QSizeF();
+    setImplicitSize(size.width(), size.height());
+    update();
+    emit pictureChanged();
+}
+
+void SvgImage::paint(QPainter *painter)
+{
+    const QRectF bounds = boundingRect();
+    if (!m_renderer.isValid() || bounds.isEmpty())
+        return;
+    QRectF target = bounds;
+    if (m_fillMode != Stretch) {
+        const QSizeF fitted = m_renderer.viewBoxF().size().scaled(
+            bounds.size(),
+            m_fillMode == PreserveAspectFit ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
+        target = QRectF(QPointF(), fitted);
+        target.moveCenter(bounds.center());
+    }
+    painter->setClipRect(bounds);
+    if (!m_color.isValid()) {
+        m_renderer.render(painter, target);
+        return;
+    }
+    const qreal scale = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
+    QImage shape(int(std::ceil(bounds.width() * scale)), int(std::ceil(bounds.height() * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
+    shape.setDevicePixelRatio(scale);
+    shape.fill(Qt::transparent);
+    QPainter shapePainter(&shape);
+    shapePainter.setRenderHint(QPainter::Antialiasing);
+    m_renderer.render(&shapePainter, target);
+    shapePainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    shapePainter.fillRect(bounds, m_color);
+    shapePainter.end();
+    painter->drawImage(bounds.topLeft(), shape);
+}
+
+SymbolImage::SymbolImage(QQuickItem *parent) : SvgImage(parent)
+{
+    setColor(Qt::black);
+    setFillMode(PreserveAspectFit);
+}
+
+void SymbolImage::setSystemName(const QString &name)
+{
+    if (m_systemName == name)
+        return;
+    m_systemName = name;
+    const QString path = SFSymbols::resourcePath(name);
+    if (path.isEmpty())
+        qWarning() << "SymbolImage: no icon for the symbol" << name;
+    load(path);
+    emit systemNameChanged();
+}
+
+void AssetImage::setName(const QString &name)
+{
+    if (m_name == name)
+        return;
+    m_name = name;
+    const QString path = AssetCatalog::resourcePath(name);
+    if (path.isEmpty())
+        qWarning() << "AssetImage: no asset named" << name;
+    load(path);
+    emit nameChanged();
+}

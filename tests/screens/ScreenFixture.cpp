@@ -1,0 +1,96 @@
+#include "ScreenFixture.h"
+
+#include <QQmlComponent>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <cmath>
+
+ScreenFixture::ScreenFixture(const QByteArray &qml)
+{
+    m_engine.addImportPath(QStringLiteral("qrc:/"));
+    m_window.resize(windowWidth, windowHeight);
+    m_window.setColor(Qt::white);
+    QQmlComponent component(&m_engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/tests/Scene.qml")));
+    m_root = qobject_cast<QQuickItem *>(component.create());
+    if (m_root == nullptr) {
+        m_errors = component.errorString();
+        return;
+    }
+    m_root->setParentItem(m_window.contentItem());
+    m_root->setSize(QSizeF(windowWidth, windowHeight));
+    m_window.show();
+    if (!QTest::qWaitForWindowExposed(&m_window))
+        m_errors = QStringLiteral("the window was never shown");
+}
+
+ScreenFixture::~ScreenFixture()
+{
+    delete m_root;
+}
+
+QQuickItem *ScreenFixture::find(const QString &objectName) const
+{
+    return qobject_cast<QQuickItem *>(findObject(objectName));
+}
+
+namespace {
+// Looks through both trees: objects own non-visual children, items hold visual children that
+// other objects own (presentations put their panels into the window's overlay).
+QObject *findIn(QObject *object, const QString &objectName)
+{
+    if (object->objectName() == objectName)
+        return object;
+    for (QObject *child : object->children())
+        if (QObject *found = findIn(child, objectName))
+            return found;
+    if (auto *item = qobject_cast<QQuickItem *>(object))
+        for (QQuickItem *child : item->childItems())
+            if (child->parent() != object)
+                if (QObject *found = findIn(child, objectName))
+                    return found;
+    return nullptr;
+}
+} // namespace
+
+QObject *ScreenFixture::findObject(const QString &objectName) const
+{
+    return findIn(m_window.contentItem(), objectName);
+}
+
+QPointF ScreenFixture::centreOf(const QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+}
+
+void ScreenFixture::tap(const QQuickItem *item)
+{
+    // Layouts place what just became visible when the window polishes; a finger aims at what is
+    // on screen.
+    QQuickTest::qWaitForPolish(&m_window);
+    tapAt(centreOf(item));
+}
+
+void ScreenFixture::tapAt(QPointF point)
+{
+    QQuickTest::qWaitForPolish(&m_window);
+    QTest::mouseClick(&m_window, Qt::LeftButton, {}, point.toPoint());
+}
+
+void ScreenFixture::drag(QPointF from, QPointF distance)
+{
+    constexpr int steps = 12;
+    QQuickTest::qWaitForPolish(&m_window);
+    QTest::mousePress(&m_window, Qt::LeftButton, {}, from.toPoint());
+    for (int step = 1; step <= steps; ++step) {
+        QTest::qWait(10);
+        QTest::mouseMove(&m_window, (from + distance * step / steps).toPoint());
+    }
+    QTest::mouseRelease(&m_window, Qt::LeftButton, {}, (from + distance).toPoint());
+}
+
+QImage ScreenFixture::grab()
+{
+    return m_window.grabWindow();
+}

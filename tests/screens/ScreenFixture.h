@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QPointF>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+// One piece of the screens, made from QML text, in a real window of the phone's size, driven by
+// mouse events the way a user's taps and drags arrive.
+class ScreenFixture {
+public:
+    static constexpr int windowWidth = 390;
+    static constexpr int windowHeight = 844;
+
+    // The text is a QML document whose root is an Item; it fills the window.
+    explicit ScreenFixture(const QByteArray &qml);
+    ~ScreenFixture();
+    ScreenFixture(const ScreenFixture &) = delete;
+    ScreenFixture &operator=(const ScreenFixture &) = delete;
+
+    bool isReady() const { return m_root != nullptr; }
+    QString errors() const { return m_errors; }
+    QQuickWindow &window() { return m_window; }
+    QQuickItem *root() const { return m_root; }
+
+    // The item with this object name anywhere in the window, also inside presentations.
+    QQuickItem *find(const QString &objectName) const;
+    QObject *findObject(const QString &objectName) const;
+
+    // The centre of an item in window coordinates.
+    static QPointF centreOf(const QQuickItem *item);
+
+    void tap(const QQuickItem *item);
+    void tapAt(QPointF point);
+    // Press at `from`, move by `distance` in small steps, release.
+    void drag(QPointF from, QPointF distance);
+
+    QImage grab();
+
+private:
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    QQuickItem *m_root = nullptr;
+    QString m_errors;
+};

@@ -1,0 +1,123 @@
+#include "GalleryControl.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
+
+namespace {
+// Every warning while a scene loads or renders is a fault of that scene.
+QStringList warnings;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        warnings.append(message);
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+void wait(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A picture of one colour is a piece that drew nothing.
+bool isBlank(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            if (image.pixel(x, y) != first)
+                return false;
+    return true;
+}
+
+void fail(const QString &what)
+{
+    std::fprintf(stderr, "FAIL: %s\n", qPrintable(what));
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The pieces read the app's state; keep the user's own data out of it.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    qInstallMessageHandler(collectWarnings);
+
+    QGuiApplication app(argc, argv);
+    const QString outputPath =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QDir output(outputPath);
+    if (!output.mkpath(QStringLiteral("."))) {
+        fail(QStringLiteral("cannot make ") + outputPath);
+        return 1;
+    }
+
+    QQuickView view;
+    GalleryControl control;
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    view.rootContext()->setContextProperty(QStringLiteral("gallery"), &control);
+    view.setResizeMode(QQuickView::SizeViewToRootObject);
+    view.setColor(Qt::white);
+
+    const QStringList scenes = QDir(QStringLiteral(":/Brisvale/Gallery/scenes"))
+                                   .entryList({QStringLiteral("*Scene.qml")}, QDir::Files);
+    int failures = 0;
+    int written = 0;
+    for (const QString &scene : scenes) {
+        warnings.clear();
+        view.setSource(QUrl(QStringLiteral("qrc:/Brisvale/Gallery/scenes/") + scene));
+        QQuickItem *root = view.rootObject();
+        if (root == nullptr || view.status() != QQuickView::Ready) {
+            fail(scene + QStringLiteral(" does not load"));
+            ++failures;
+            continue;
+        }
+        view.show();
+        const QString name = scene.chopped(int(qstrlen("Scene.qml")));
+        const QStringList shots = root->property("shots").toStringList();
+        for (const QString &shot : shots) {
+            int delay = 0;
+            if (!QMetaObject::invokeMethod(root, "prepare", Q_RETURN_ARG(int, delay),
+                                           Q_ARG(QString, shot))) {
+                fail(scene + QStringLiteral(" has no prepare(shot)"));
+                ++failures;
+                continue;
+            }
+            wait(delay + 100);
+            const QImage image = view.grabWindow();
+            const QString file =
+                output.filePath(name + QLatin1Char('-') + shot + QStringLiteral(".png"));
+            if (image.isNull() || isBlank(image)) {
+                fail(file + QStringLiteral(" is empty"));
+                ++failures;
+            } else if (!image.save(file)) {
+                fail(QStringLiteral("cannot write ") + file);
+                ++failures;
+            } else {
+                ++written;
+            }
+        }
+        if (!warnings.isEmpty()) {
+            fail(scene + QStringLiteral(" warned: ") + warnings.join(QStringLiteral("; ")));
+            ++failures;
+        }
+    }
+    std::printf("%d pictures in %s, %d failed\n", written, qPrintable(output.absolutePath()),
+                failures);
+    return failures == 0 && written > 0 ? 0 : 1;
+}
