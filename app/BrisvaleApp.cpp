@@ -7,6 +7,7 @@
 #include <QUrl>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(BrisvalePlugin)
 
 namespace {
 
@@ -26,14 +27,17 @@ BrisvaleApp::BrisvaleApp(int &argc, char **argv)
       m_delegate(UserDefaults::standard(), QStringLiteral(":/BackendService.json"))
 {}
 
-int BrisvaleApp::run()
+bool BrisvaleApp::start()
 {
     m_delegate.applicationDidFinishLaunching();
-
-    QObject::connect(
-        &m_engine, &QQmlApplicationEngine::objectCreationFailed, &m_application,
-        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_engine.load(QUrl(QStringLiteral("qrc:/Brisvale/Main.qml")));
+    return !m_engine.rootObjects().isEmpty();
+}
+
+int BrisvaleApp::run()
+{
+    if (!start())
+        return 1;
     return QGuiApplication::exec();
 }

@@ -12,7 +12,12 @@ class BrisvaleApp {
 public:
     BrisvaleApp(int &argc, char **argv);
 
+    // Runs the launch sequence and builds the window; false when the window could not be made.
+    bool start();
+    // start(), then the event loop until the app quits.
     int run();
+
+    QQmlApplicationEngine &engine() { return m_engine; }
 
 private:
     QGuiApplication m_application;
