@@ -6,15 +6,11 @@ Window {
     width: 390
     height: 844
     visible: true
-    title: qsTr("Brisvale")
+    title: Qt.application.displayName
 
-    // The first screen to read the app state makes it, after the launch sequence has run.
-    readonly property int tabSelection: AppData.tabSelection
-
-    Text {
-        anchors.centerIn: parent
-        text: qsTr("Brisvale")
-        font.pixelSize: 28
-        font.bold: true
+    // Building the main screen reads the app state for the first time, which makes it, after
+    // the launch sequence has run.
+    ContentView {
+        anchors.fill: parent
     }
 }

@@ -12,8 +12,7 @@ AppData *instance = nullptr;
 AppData *AppDataSingleton::create(QQmlEngine *, QJSEngine *)
 {
     if (instance == nullptr)
-        instance =
-            new AppData(Bundle::main(), UserDefaults::standard(), UpscaleEndpoint::configured());
+        instance = new AppData(Bundle::main(), UserDefaults::standard(), upscaleEndpoint());
     // The process owns it, not any one engine.
     QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
     return instance;
@@ -22,4 +21,17 @@ AppData *AppDataSingleton::create(QQmlEngine *, QJSEngine *)
 AppData *AppDataSingleton::existingInstance()
 {
     return instance;
+}
+
+UpscaleEndpoint AppDataSingleton::upscaleEndpoint()
+{
+    UpscaleEndpoint endpoint = UpscaleEndpoint::configured();
+    const QString host = qEnvironmentVariable("BRISVALE_UPSCALE_HOST");
+    if (!host.isEmpty())
+        endpoint.baseAddress = QUrl(host);
+    bool isNumber = false;
+    const int timeoutMs = qEnvironmentVariableIntValue("BRISVALE_UPSCALE_TIMEOUT_MS", &isNumber);
+    if (isNumber && timeoutMs > 0)
+        endpoint.timeout = std::chrono::milliseconds(timeoutMs);
+    return endpoint;
 }

@@ -1,0 +1,185 @@
+#include "HistoryTabState.h"
+
+#include "Console.h"
+#include "Queues.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+HistoryCell HistoryGrid::buildCell(const QList<ImagePairModel> &pairs, qsizetype index)
+{
+    if (index < 0 || index >= pairs.size())
+        return {};
+    const QString storedPath = pairs[index].upscaledImagePath;
+    HistoryCell cell;
+    cell.location = currentImageLocation(storedPath);
+    // Opening is all of the read that must happen here: the bytes are decoded off the GUI thread
+    // at the size they are drawn.
+    QFile file(cell.location);
+    if (cell.location.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        Console::print(QStringLiteral("image not found for: "), QFileInfo(storedPath).fileName());
+        return {};
+    }
+    cell.hasPicture = true;
+    cell.bottomPadding = index + 1 == pairs.size() ? lastCellBottomPadding : 0;
+    return cell;
+}
+
+QList<qreal> HistoryGrid::shareHeight(qreal available, const QList<qreal> &minimums)
+{
+    QList<qreal> heights(minimums.size(), 0);
+    QList<bool> settled(minimums.size(), false);
+    qreal left = std::max<qreal>(available, 0);
+    qsizetype sharing = minimums.size();
+    // A piece whose minimum exceeds an equal part takes its minimum. That only shrinks the part
+    // of the others, so repeat until every piece left fits in its part, then share the rest.
+    bool changed = true;
+    while (changed && sharing > 0) {
+        changed = false;
+        const qreal part = left / qreal(sharing);
+        for (qsizetype i = 0; i < minimums.size(); ++i) {
+            if (!settled[i] && minimums[i] > part) {
+                heights[i] = minimums[i];
+                settled[i] = true;
+                left -= minimums[i];
+                --sharing;
+                changed = true;
+            }
+        }
+    }
+    const qreal part = sharing > 0 ? std::max<qreal>(left, 0) / qreal(sharing) : 0;
+    for (qsizetype i = 0; i < minimums.size(); ++i)
+        if (!settled[i])
+            heights[i] = part;
+    return heights;
+}
+
+HistoryTabState::HistoryTabState(QObject *parent) : QAbstractListModel(parent) {}
+
+void HistoryTabState::setViewModel(AppData *viewModel)
+{
+    if (m_viewModel == viewModel)
+        return;
+    disconnect(m_pairsChanged);
+    m_viewModel = viewModel;
+    if (viewModel != nullptr)
+        m_pairsChanged =
+            connect(viewModel, &AppData::imagePairsChanged, this, &HistoryTabState::updateRows);
+    updateRows();
+    emit viewModelChanged();
+}
+
+void HistoryTabState::updateRows()
+{
+    const QList<ImagePairModel> pairs =
+        m_viewModel ? m_viewModel->imagePairs() : QList<ImagePairModel>();
+    ++m_revision;
+    const qsizetype kept = m_pairs.size();
+    const qsizetype added = pairs.size() - kept;
+    // Rows go and come one by one rather than in a reset: the grid may be making cells ahead of
+    // view, and a reset leaves it cancelling them at rows that no longer exist.
+    if (added < 0 || pairs.sliced(added) != m_pairs) {
+        if (kept > 0) {
+            beginRemoveRows(QModelIndex(), 0, int(kept) - 1);
+            m_pairs.clear();
+            endRemoveRows();
+        }
+        if (!pairs.isEmpty()) {
+            beginInsertRows(QModelIndex(), 0, int(pairs.size()) - 1);
+            m_pairs = pairs;
+            endInsertRows();
+        }
+        return;
+    }
+    // Newer pairs come first, so a list that only gained some ends with the rows already shown.
+    if (added > 0) {
+        beginInsertRows(QModelIndex(), 0, int(added) - 1);
+        m_pairs = pairs;
+        endInsertRows();
+    }
+    if (kept > 0)
+        emit dataChanged(index(int(added)), index(int(m_pairs.size()) - 1), {RevisionRole});
+}
+
+void HistoryTabState::setShowResultView(bool show)
+{
+    if (m_showResultView == show)
+        return;
+    m_showResultView = show;
+    emit showResultViewChanged();
+}
+
+void HistoryTabState::setSelectedImagePair(const std::optional<ImagePairModel> &pair)
+{
+    m_selectedImagePair = pair;
+    emit selectedImagePairChanged();
+}
+
+QVariant HistoryTabState::selectedImagePairForScreens() const
+{
+    return m_selectedImagePair ? QVariant::fromValue(*m_selectedImagePair)
+                               : QVariant::fromValue(nullptr);
+}
+
+void HistoryTabState::setSelectedImagePairFromScreens(const QVariant &pair)
+{
+    if (pair.canConvert<ImagePairModel>() && !pair.isNull())
+        setSelectedImagePair(pair.value<ImagePairModel>());
+    else
+        setSelectedImagePair(std::nullopt);
+}
+
+int HistoryTabState::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_pairs.size());
+}
+
+QVariant HistoryTabState::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    if (role == RevisionRole)
+        return m_revision;
+    if (role == Qt::DisplayRole)
+        return QVariant::fromValue(m_pairs[index.row()]);
+    return {};
+}
+
+QHash<int, QByteArray> HistoryTabState::roleNames() const
+{
+    return {{Qt::DisplayRole, "display"}, {RevisionRole, "revision"}};
+}
+
+QVariantMap HistoryTabState::buildCell(int index) const
+{
+    const HistoryCell cell = HistoryGrid::buildCell(m_pairs, index);
+    return {
+        {QStringLiteral("hasPicture"), cell.hasPicture},
+        {QStringLiteral("location"), cell.location},
+        {QStringLiteral("bottomPadding"), cell.bottomPadding},
+    };
+}
+
+QList<qreal> HistoryTabState::shareHeight(qreal available, const QList<qreal> &minimums) const
+{
+    return HistoryGrid::shareHeight(available, minimums);
+}
+
+void HistoryTabState::cellTapped(int index)
+{
+    if (index < 0 || index >= m_pairs.size())
+        return;
+    const ImagePairModel pair = m_pairs[index];
+    setSelectedImagePair(pair);
+    // The cover opens on a later turn, with the pair already in place.
+    MainQueue::async([this] { setShowResultView(true); }, this);
+    Console::print(QStringLiteral("open image "), pair.description());
+}
+
+void HistoryTabState::appeared()
+{
+    if (m_viewModel)
+        m_viewModel->reloadHistory();
+}

@@ -1,0 +1,51 @@
+#include "PhotoAccessPrompt.h"
+
+#include "BrisvaleConfig.h"
+#include "Queues.h"
+#include "ScriptedAnswers.h"
+
+#include <QJSEngine>
+
+PhotoAccessPrompt *PhotoAccessPrompt::create(QQmlEngine *, QJSEngine *)
+{
+    PhotoAccessPrompt *prompt = &instance();
+    // The process owns it, not any one engine.
+    QJSEngine::setObjectOwnership(prompt, QJSEngine::CppOwnership);
+    return prompt;
+}
+
+PhotoAccessPrompt &PhotoAccessPrompt::instance()
+{
+    static auto *prompt = new PhotoAccessPrompt;
+    return *prompt;
+}
+
+void PhotoAccessPrompt::ask(PhotoLibrary::AuthorizationHandler answer)
+{
+    if (const std::optional<PhotoAuthorizationStatus> scripted =
+            ScriptedAnswers::photoAccessAnswer()) {
+        MainQueue::async([answer = std::move(answer), status = *scripted] { answer(status); },
+                         this);
+        return;
+    }
+    m_waiting.append(std::move(answer));
+    if (m_waiting.size() == 1)
+        emit isPresentedChanged();
+}
+
+QString PhotoAccessPrompt::appName()
+{
+    return QString::fromUtf8(BrisvaleConfig::displayName);
+}
+
+void PhotoAccessPrompt::answer(bool allowed)
+{
+    if (m_waiting.isEmpty())
+        return;
+    const QList<PhotoLibrary::AuthorizationHandler> waiting = std::exchange(m_waiting, {});
+    emit isPresentedChanged();
+    const PhotoAuthorizationStatus status =
+        allowed ? PhotoAuthorizationStatus::authorized : PhotoAuthorizationStatus::denied;
+    for (const PhotoLibrary::AuthorizationHandler &each : waiting)
+        each(status);
+}

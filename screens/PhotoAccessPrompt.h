@@ -1,0 +1,45 @@
+#pragma once
+
+#include "PhotoLibrary.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqml.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The app's own question for photo-library access: PhotoLibrary asks it the first time an image
+// is saved, and PhotoAccessAlert shows it while isPresented is true. There is one for the app,
+// since the question outlives the result screen that led to it. A scripted answer
+// (ScriptedAnswers) is given without showing anything.
+class PhotoAccessPrompt : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool isPresented READ isPresented NOTIFY isPresentedChanged)
+    Q_PROPERTY(QString appName READ appName CONSTANT)
+
+public:
+    static PhotoAccessPrompt *create(QQmlEngine *, QJSEngine *);
+    static PhotoAccessPrompt &instance();
+
+    // PhotoLibrary's AccessPrompt: shows the question, or answers on a later turn when the run
+    // is scripted. A question asked while one is up is answered with it.
+    void ask(PhotoLibrary::AuthorizationHandler answer);
+
+    bool isPresented() const { return !m_waiting.isEmpty(); }
+    static QString appName();
+
+    // The person's choice; closes the question.
+    Q_INVOKABLE void answer(bool allowed);
+
+signals:
+    void isPresentedChanged();
+
+private:
+    PhotoAccessPrompt() = default;
+
+    QList<PhotoLibrary::AuthorizationHandler> m_waiting;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ComparisonSlider.h"
+#include "ImagePairModel.h"
+#include "ResultImages.h"
+#include "ScreenPictures.h"
+
+#include <QObject>
+#include <QQmlParserStatus>
+#include <QtQml/qqml.h>
+#include <QUrl>
+#include <QVariant>
+
+#include <optional>
+
+// What the result screen does besides laying out: when it appears it reads the pair's two
+// pictures once and holds them while it is shown, so that dragging the divider never reads or
+// decodes a file; it hands them to its Image items through the screen picture provider; and
+// its "Download" goes to the app's UpscaledImageSaver.
+class ResultViewState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    // An imagePairModel value, or null. The pictures are those of the pair when the screen
+    // appeared; the presenter clearing it while the screen closes reads nothing again.
+    Q_PROPERTY(QVariant imagePair READ imagePair WRITE setImagePair NOTIFY imagePairChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY imagesChanged)
+    Q_PROPERTY(bool hasOriginalImage READ hasOriginalImage NOTIFY imagesChanged)
+    Q_PROPERTY(bool hasUpscaledImage READ hasUpscaledImage NOTIFY imagesChanged)
+    // Image sources of the two pictures; empty while loading and for a picture not had.
+    Q_PROPERTY(QUrl originalImageSource READ originalImageSource NOTIFY imagesChanged)
+    Q_PROPERTY(QUrl upscaledImageSource READ upscaledImageSource NOTIFY imagesChanged)
+
+public:
+    explicit ResultViewState(QObject *parent = nullptr);
+
+    QVariant imagePair() const { return m_imagePair; }
+    void setImagePair(const QVariant &pair);
+    std::optional<ImagePairModel> pair() const;
+
+    bool isLoading() const { return m_images.isLoading(); }
+    bool hasOriginalImage() const { return m_images.hasOriginalImage(); }
+    bool hasUpscaledImage() const { return m_images.hasUpscaledImage(); }
+    QUrl originalImageSource() const { return m_originalPicture.address(); }
+    QUrl upscaledImageSource() const { return m_upscaledPicture.address(); }
+
+    // The screen came on screen: starts reading the pair's pictures.
+    Q_INVOKABLE void appear();
+    // "Download".
+    Q_INVOKABLE void saveUpscaledImageToPhotos();
+
+    // Image items ask for the pictures as soon as they are made, so the provider is installed
+    // before anything of the screen completes.
+    void classBegin() override;
+    void componentComplete() override {}
+
+signals:
+    void imagePairChanged();
+    void imagesChanged();
+
+private:
+    void showLoadedImages();
+
+    QVariant m_imagePair;
+    ResultImages m_images;
+    PublishedPicture m_originalPicture;
+    PublishedPicture m_upscaledPicture;
+};
+
+// The divider's rules, made by the result screen.
+struct ComparisonSliderForeign {
+    Q_GADGET
+    QML_FOREIGN(ComparisonSlider)
+    QML_NAMED_ELEMENT(ComparisonSlider)
+};

@@ -1,0 +1,149 @@
+#include "WholeRoadPhases.h"
+
+#include "AppData.h"
+#include "AppDataSingleton.h"
+#include "AppDriver.h"
+#include "BrisvaleApp.h"
+#include "Console.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+bool pickAndStartUpscale(AppDriver &driver, AppData &appData)
+{
+    if (!driver.tap(QStringLiteral("selectButton")) ||
+        !driver.waitUntil([&] { return appData.hasSelectedImage(); },
+                          QStringLiteral("the picked photo")))
+        return false;
+    return driver.tap(QStringLiteral("upscaleButton"));
+}
+
+bool firstLaunch(AppDriver &driver, AppData &appData)
+{
+    // The onboarding cover comes first; its button stores the preferences and closes it.
+    if (!driver.tap(QStringLiteral("getStartedButton")) ||
+        !driver.waitUntil([&] { return !appData.showOnboardingLegacy(); },
+                          QStringLiteral("onboarding to close")))
+        return false;
+
+    if (!driver.tap(QStringLiteral("selectButton")) ||
+        !driver.waitUntil([&] { return appData.hasSelectedImage(); },
+                          QStringLiteral("the picked photo")))
+        return false;
+
+    // Scale 4x, applied.
+    if (!driver.tap(QStringLiteral("parametersButton")) ||
+        !driver.tap(QStringLiteral("hdSwitch")) || !driver.tap(QStringLiteral("segment1")) ||
+        !driver.tap(QStringLiteral("applyButton")) ||
+        !driver.waitUntil([&] { return appData.HDScale() == ScaleTypes(ScaleTypes::x4); },
+                          QStringLiteral("4x to be applied")))
+        return false;
+
+    bool loadingCoverShown = false;
+    QObject::connect(&appData, &AppData::isFetchingImageChanged, &appData,
+                     [&] { loadingCoverShown = loadingCoverShown || appData.isFetchingImage(); });
+    if (!driver.tap(QStringLiteral("upscaleButton")))
+        return false;
+    QQuickItem *download = driver.waitForItem(QStringLiteral("downloadButton"), 60000);
+    if (download == nullptr)
+        return false;
+    if (!loadingCoverShown) {
+        AppDriver::fail(QStringLiteral("the loading cover never came up"));
+        return false;
+    }
+
+    // Drag the divider a third of the way to the right.
+    QQuickItem *area = driver.waitForItem(QStringLiteral("comparisonArea"));
+    QObject *slider = driver.findObject(QStringLiteral("slider"));
+    if (area == nullptr || slider == nullptr) {
+        AppDriver::fail(QStringLiteral("no comparison area"));
+        return false;
+    }
+    const QPointF before = slider->property("location").toPointF();
+    driver.drag(area, before, before + QPointF(area->width() / 3, 0));
+    const QPointF after = slider->property("location").toPointF();
+    if (after.x() <= before.x() + 20) {
+        AppDriver::fail(QStringLiteral("the divider did not follow the drag"));
+        return false;
+    }
+
+    // Download with access granted, then the "Success" alert.
+    if (!driver.tap(QStringLiteral("downloadButton")) ||
+        !driver.waitUntil([&] { return appData.showImageSavedToPhotosAlert(); },
+                          QStringLiteral("the save")) ||
+        !driver.waitForAlert(QStringLiteral("savedAlert")) ||
+        !driver.tap(QStringLiteral("alertButton0")) ||
+        !driver.waitUntil([&] { return !appData.showImageSavedToPhotosAlert(); },
+                          QStringLiteral("the alert to close")))
+        return false;
+
+    return driver.tap(QStringLiteral("tabButton1")) &&
+           driver.waitForItem(QStringLiteral("historyPicture0")) != nullptr;
+}
+
+bool relaunch(AppDriver &driver, AppData &appData)
+{
+    if (appData.showOnboardingLegacy()) {
+        AppDriver::fail(QStringLiteral("onboarding came back"));
+        return false;
+    }
+    if (!driver.tap(QStringLiteral("tabButton1")) ||
+        driver.waitForItem(QStringLiteral("historyPicture0")) == nullptr)
+        return false;
+    if (driver.isShown(QStringLiteral("historyPicture1"))) {
+        AppDriver::fail(QStringLiteral("the history holds more than the one result"));
+        return false;
+    }
+    return true;
+}
+
+bool failedUpscale(AppDriver &driver, AppData &appData, const QString &expectedAlert)
+{
+    if (appData.showOnboardingLegacy() && !driver.tap(QStringLiteral("getStartedButton")))
+        return false;
+    if (!pickAndStartUpscale(driver, appData) ||
+        !driver.waitForAlert(QStringLiteral("errorAlert"), 30000))
+        return false;
+    if (appData.alertMessage() != expectedAlert) {
+        AppDriver::fail(QStringLiteral("the alert says %1")
+                            .arg(appData.alertMessage().value_or(QStringLiteral("nothing"))));
+        return false;
+    }
+    return driver.tap(QStringLiteral("alertButton0")) &&
+           driver.waitUntil([&] { return !appData.alertMessage().has_value(); },
+                            QStringLiteral("the alert to close"));
+}
+
+} // namespace
+
+int runPhase(const QString &phase, BrisvaleApp &app)
+{
+    if (!app.start() || app.engine().rootObjects().isEmpty()) {
+        AppDriver::fail(QStringLiteral("the window could not be made"));
+        return 1;
+    }
+    auto *window = qobject_cast<QQuickWindow *>(app.engine().rootObjects().first());
+    AppData *appData = AppDataSingleton::existingInstance();
+    if (window == nullptr || appData == nullptr || !QTest::qWaitForWindowExposed(window)) {
+        AppDriver::fail(QStringLiteral("no window on screen"));
+        return 1;
+    }
+    AppDriver driver(*window);
+    bool ok = false;
+    if (phase == QLatin1String("first"))
+        ok = firstLaunch(driver, *appData);
+    else if (phase == QLatin1String("relaunch"))
+        ok = relaunch(driver, *appData);
+    else if (phase == QLatin1String("service-stopped"))
+        ok = failedUpscale(driver, *appData, QStringLiteral("Unknown Error"));
+    else if (phase == QLatin1String("service-slow"))
+        ok = failedUpscale(driver, *appData, QStringLiteral("Server Busy"));
+    else
+        AppDriver::fail(QStringLiteral("no phase ") + phase);
+    Console::print(QStringLiteral("e2e: phase ") + phase +
+                   (ok ? QStringLiteral(" done") : QStringLiteral(" failed")));
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,134 @@
+#include "BrisvaleApp.h"
+#include "TestSupport.h"
+#include "UpscaleServer.h"
+#include "WholeRoadPhases.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Each launch of the app runs in a process of its own, started from this test as a person would
+// start the app: same launch sequence, same window, a fresh process for the relaunch.
+class TestWholeRoad : public QObject {
+    Q_OBJECT
+
+    QString m_program;
+
+    struct Launch {
+        int exitCode = -1;
+        QStringList lines;
+    };
+
+    Launch launch(const QString &phase, const QTemporaryDir &home, const QString &serviceAddress,
+                  const QStringList &extraEnvironment = {})
+    {
+        QProcess app;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("BRISVALE_UPSCALE_HOST"), serviceAddress);
+        environment.insert(QStringLiteral("BRISVALE_PICK_FILE"),
+                           home.filePath(QStringLiteral("photo.jpg")));
+        environment.insert(QStringLiteral("BRISVALE_PHOTO_ACCESS"), QStringLiteral("authorized"));
+        for (const QString &assignment : extraEnvironment)
+            environment.insert(assignment.section(QLatin1Char('='), 0, 0),
+                               assignment.section(QLatin1Char('='), 1));
+        app.setProcessEnvironment(environment);
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(m_program, {QStringLiteral("--phase"), phase});
+        // The service runs in this process, so its event loop must turn while the app works.
+        if (!QTest::qWaitFor([&] { return app.state() == QProcess::NotRunning; }, 180000)) {
+            app.kill();
+            app.waitForFinished();
+        }
+        Launch result{app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1,
+                      QString::fromUtf8(app.readAllStandardOutput())
+                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts)};
+        if (result.exitCode != 0)
+            qWarning().noquote() << result.lines.join(QLatin1Char('\n'));
+        return result;
+    }
+
+    static void writePhoto(const QTemporaryDir &home)
+    {
+        QVERIFY(
+            makeTestImage(1600, 1200).save(home.filePath(QStringLiteral("photo.jpg")), "JPEG", 95));
+    }
+
+private slots:
+    void initTestCase() { m_program = QCoreApplication::applicationFilePath(); }
+
+    void wholeRoadThenRelaunch()
+    {
+        QTemporaryDir home;
+        writePhoto(home);
+        UpscaleServer service;
+        QVERIFY(service.listen() != 0);
+
+        const Launch first = launch(QStringLiteral("first"), home, service.baseAddress());
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(first.lines.first(), QStringLiteral("loadcount: 1"));
+        QVERIFY(first.lines.contains(QStringLiteral("showOnboardingLegacy true")));
+        QVERIFY(first.lines.contains(QStringLiteral("upscale button tapped")));
+        QVERIFY(first.lines.contains(QStringLiteral("Image saved successfully to Photos")));
+        QCOMPARE(service.lastUpload()->url.query().section(QLatin1Char('&'), 0, 0),
+                 QStringLiteral("scale=4"));
+        const QStringList saved =
+            QDir(home.filePath(QStringLiteral("Pictures/Brisvale"))).entryList(QDir::Files);
+        QCOMPARE(saved.size(), 1);
+
+        const Launch second = launch(QStringLiteral("relaunch"), home, service.baseAddress());
+        QCOMPARE(second.exitCode, 0);
+        // Onboarding is done now, so the launch count goes on from the first launch's 1.
+        QCOMPARE(second.lines.first(), QStringLiteral("loadcount: 2"));
+        QVERIFY(second.lines.contains(QStringLiteral("showOnboardingLegacy false")));
+    }
+
+    void failureRoads_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::newRow("service stopped: Unknown Error") << QStringLiteral("service-stopped");
+        QTest::newRow("service slowed past the time-out: Server Busy")
+            << QStringLiteral("service-slow");
+    }
+
+    void failureRoads()
+    {
+        QFETCH(QString, phase);
+        QTemporaryDir home;
+        writePhoto(home);
+        std::unique_ptr<UpscaleServer> service = std::make_unique<UpscaleServer>();
+        QVERIFY(service->listen() != 0);
+        const QString address = service->baseAddress();
+        QStringList environment;
+        if (phase == QLatin1String("service-stopped")) {
+            service.reset();
+        } else {
+            service->setMisbehaviour({Misbehaviour::Mode::Delay, std::chrono::seconds(20)});
+            environment << QStringLiteral("BRISVALE_UPSCALE_TIMEOUT_MS=1500");
+        }
+        const Launch run = launch(phase, home, address, environment);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.lines.contains(QStringLiteral("debug: fetchUpscaledImage fail")));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // Started with --phase, this program is the app for one launch.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--phase") == 0) {
+            const QString phase = QString::fromLocal8Bit(argv[i + 1]);
+            BrisvaleApp app(argc, argv);
+            return runPhase(phase, app);
+        }
+    }
+    QCoreApplication app(argc, argv);
+    TestWholeRoad test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_wholeroad.moc"

@@ -1,0 +1,197 @@
+#include "AppDataSingleton.h"
+#include "Bundle.h"
+#include "Documents.h"
+#include "Haptics.h"
+#include "ImageCoding.h"
+#include "ScreenFixture.h"
+#include "TestSupport.h"
+#include "UserDefaults.h"
+#include "UserDefaultsKeys.h"
+
+#include <QFile>
+#include <QQmlListReference>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
+
+namespace {
+
+const QByteArray scene = R"(
+import QtQuick
+import Brisvale.Screens
+
+Item {
+    ContentView { anchors.fill: parent }
+}
+)";
+
+const QStringList pages = {QStringLiteral("upscalePage"), QStringLiteral("historyPage"),
+                           QStringLiteral("settingsPage")};
+
+} // namespace
+
+// One process is one launch of the app: AppData is made once, by the first screen, so the
+// first test sees a first launch.
+class TestContentView : public QObject {
+    Q_OBJECT
+
+    TemporaryDataHome m_home;
+    std::unique_ptr<ScreenFixture> m_screen;
+
+    AppData &appData() { return *AppDataSingleton::create(nullptr, nullptr); }
+    QQuickItem *find(const QString &name) const { return m_screen->find(name); }
+    bool isShown(const QString &presentation) const
+    {
+        return m_screen->findObject(presentation)->property("isShown").toBool();
+    }
+
+    void open()
+    {
+        m_screen = std::make_unique<ScreenFixture>(scene);
+        QVERIFY2(m_screen->isReady(), qPrintable(m_screen->errors()));
+    }
+
+    QColor itemColour(int index) const
+    {
+        const QQuickItem *button = find(QStringLiteral("tabButton%1").arg(index));
+        return button->property("contentItem")
+            .value<QQuickItem *>()
+            ->property("foreground")
+            .value<QColor>();
+    }
+
+    void verifyPageOnShow(int shown)
+    {
+        for (int index = 0; index < pages.size(); ++index) {
+            QCOMPARE(find(pages[index])->isVisible(), index == shown);
+            QCOMPARE(itemColour(index), QColor(index == shown ? "#2B678C" : "#616161"));
+        }
+    }
+
+private slots:
+    void cleanup() { m_screen.reset(); }
+
+    void firstLaunchShowsTheOnboardingCoverUntilItsButton()
+    {
+        QCOMPARE(AppDataSingleton::existingInstance(), nullptr);
+        open();
+        QVERIFY(appData().showOnboardingLegacy());
+        QTRY_VERIFY(isShown(QStringLiteral("onboardingCover")));
+        QTRY_VERIFY(find(QStringLiteral("getStartedButton")) != nullptr);
+        QCOMPARE(find(QStringLiteral("appName"))->property("text").toString(),
+                 QStringLiteral("Brisvale"));
+        // The cover lies over the whole window, tab bar included.
+        QQuickItem *panel = find(QStringLiteral("coverPanel"));
+        QTRY_COMPARE(panel->y(), 0.0);
+        QCOMPARE(panel->height(), qreal(ScreenFixture::windowHeight));
+
+        m_screen->tap(find(QStringLiteral("getStartedButton")));
+        QVERIFY(!appData().showOnboardingLegacy());
+        QCOMPARE(UserDefaults::standard().string(UserDefaultsKeys::onboardPrefs),
+                 QStringLiteral("%7B%7D"));
+        QCOMPARE(UserDefaults::standard().string(UserDefaultsKeys::userPersonaFromOnboarding),
+                 QStringLiteral("{}"));
+        QTRY_VERIFY(!isShown(QStringLiteral("onboardingCover")));
+
+        // The next launch finds onboarding done.
+        ConsoleCapture console;
+        const AppData nextLaunch(Bundle::main(), UserDefaults::standard(),
+                                 UpscaleEndpoint::configured());
+        QVERIFY(!nextLaunch.showOnboardingLegacy());
+    }
+
+    void pagesFollowTheBar_data()
+    {
+        QTest::addColumn<int>("tapped");
+
+        QTest::newRow("history") << 1;
+        QTest::newRow("settings") << 2;
+        QTest::newRow("upscale") << 0;
+    }
+
+    void pagesFollowTheBar()
+    {
+        QFETCH(int, tapped);
+        appData().setShowOnboardingLegacy(false);
+        appData().setTabSelection(tapped == 0 ? 2 : 0);
+        open();
+        HapticsRecorder haptics;
+        m_screen->tap(find(QStringLiteral("tabButton%1").arg(tapped)));
+        QCOMPARE(appData().tabSelection(), tapped);
+        QCOMPARE(haptics.calls(), QStringList{QStringLiteral("selectionChanged")});
+        verifyPageOnShow(tapped);
+    }
+
+    void pagesFollowTheState()
+    {
+        appData().setShowOnboardingLegacy(false);
+        appData().setTabSelection(1);
+        open();
+        verifyPageOnShow(1);
+        appData().setTabSelection(2);
+        verifyPageOnShow(2);
+        appData().setTabSelection(0);
+        verifyPageOnShow(0);
+    }
+
+    void successAlertComesAndGoesWithItsFlag()
+    {
+        appData().setShowOnboardingLegacy(false);
+        open();
+        QObject *alert = m_screen->findObject(QStringLiteral("savedAlert"));
+        QCOMPARE(alert->property("title").toString(), QStringLiteral("Success"));
+        QCOMPARE(alert->property("message").toString(),
+                 QStringLiteral("The upscaled image has been saved to your Photos library."));
+        for (int round = 0; round < 2; ++round) {
+            appData().setShowImageSavedToPhotosAlert(true);
+            QTRY_VERIFY(isShown(QStringLiteral("savedAlert")));
+            QQuickItem *ok = find(QStringLiteral("alertButton0"));
+            QTRY_VERIFY(ok != nullptr && ok->isVisible());
+            const QQmlListReference buttons(alert, "buttons");
+            QCOMPARE(buttons.count(), 1);
+            QCOMPARE(buttons.at(0)->property("text").toString(), QStringLiteral("OK"));
+            QTest::qWait(300);
+            m_screen->tap(ok);
+            QVERIFY(!appData().showImageSavedToPhotosAlert());
+            QTRY_VERIFY(!isShown(QStringLiteral("savedAlert")));
+        }
+    }
+
+    void historyIsLoadedBeforeItsTabIsOpened()
+    {
+        appData().setShowOnboardingLegacy(false);
+        appData().setTabSelection(0);
+        for (int number = 0; number < 4; ++number) {
+            const QString name = QStringLiteral("%1_upscaled.png").arg(number);
+            QImage image(400, 300, QImage::Format_RGB32);
+            image.fill(QColor(40, 70, 220));
+            QFile file(Documents::filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ImageCoding::jpegData(image, 1.0));
+            appData().imageUpscalerManager().storeImagePair(ImagePairModel{
+                QStringLiteral("ID-%1").arg(number), QString(), name, Timestamp{7e8 + number}});
+        }
+        QCOMPARE(appData().imagePairs().size(), 0);
+        open();
+        QTRY_COMPARE(appData().imagePairs().size(), 4);
+
+        // On the history page the last picture scrolls clear of the tab bar laid over it.
+        m_screen->tap(find(QStringLiteral("tabButton1")));
+        QQuickItem *grid = find(QStringLiteral("historyGrid"));
+        QTRY_COMPARE(grid->property("count").toInt(), 4);
+        // Pushed up as far as a finger can, the list settles at its end.
+        for (int push = 0; push < 4 && !grid->property("atYEnd").toBool(); ++push) {
+            m_screen->drag(ScreenFixture::centreOf(grid), QPointF(0, -300));
+            QTRY_VERIFY(!grid->property("moving").toBool());
+        }
+        QVERIFY(grid->property("atYEnd").toBool());
+        QQuickItem *last = find(QStringLiteral("historyPicture3"));
+        QVERIFY(last != nullptr);
+        const qreal barTop = find(QStringLiteral("tabBar"))->mapToScene(QPointF(0, 0)).y();
+        QCOMPARE(barTop - last->mapToScene(QPointF(0, last->height())).y(), 16.0 + 20.0);
+    }
+};
+
+QTEST_MAIN(TestContentView)
+#include "tst_contentview.moc"

@@ -1,0 +1,292 @@
+#include "AppDataSingleton.h"
+#include "Documents.h"
+#include "ScreenFixture.h"
+#include "TestSupport.h"
+#include "UserDefaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
+
+namespace {
+
+// The result screen in its cover over a page that also hosts the access question, as the app's
+// main screen does.
+const QByteArray scene = R"(
+import QtQuick
+import Brisvale.Screens
+
+Item {
+    id: page
+    property var pair: null
+    property bool shown: false
+    FullScreenCover {
+        objectName: "cover"
+        isPresented: TwoWayBinding { target: page; property: "shown" }
+        content: Component { ResultView { imagePair: page.pair } }
+    }
+    PhotoAccessAlert {}
+}
+)";
+
+const QString accessKey = QStringLiteral("PhotoLibraryAuthorizationStatus");
+
+ImagePairModel writePair(const QString &stem, bool withOriginal, bool withUpscaled)
+{
+    const QString original = stem + QStringLiteral("_original.jpg");
+    const QString upscaled = stem + QStringLiteral("_upscaled.png");
+    if (withOriginal)
+        makeTestImage(300, 400).save(Documents::filePath(original), "JPEG");
+    if (withUpscaled)
+        makeTestImage(1200, 1600).mirrored(true, false).save(Documents::filePath(upscaled), "PNG");
+    // Stored paths of an earlier installation: only their file names count.
+    return {stem, QStringLiteral("/old/Documents/") + original,
+            QStringLiteral("/old/Documents/") + upscaled, Timestamp{1}};
+}
+
+QString notFound(const QString &fileName)
+{
+    return QStringLiteral("image not found for:  ") + fileName;
+}
+
+} // namespace
+
+class TestResultView : public QObject {
+    Q_OBJECT
+
+    // AppData, the photo library and the user defaults live as long as the process, as in the
+    // app; so do their data home and the Pictures folder.
+    TemporaryDataHome m_home;
+    QTemporaryDir m_userHome;
+    QString m_pictures;
+    std::unique_ptr<ScreenFixture> m_screen;
+
+    AppData &appData() { return *AppDataSingleton::create(nullptr, nullptr); }
+    QQuickItem *find(const char *name) const { return m_screen->find(QString::fromLatin1(name)); }
+    QObject *slider() const { return m_screen->findObject(QStringLiteral("slider")); }
+    QObject *screenState() const { return m_screen->findObject(QStringLiteral("resultState")); }
+    bool shown() const { return m_screen->root()->property("shown").toBool(); }
+    QStringList savedFiles() const
+    {
+        return QDir(m_pictures).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+    }
+
+    void open(const ImagePairModel &pair)
+    {
+        m_screen = std::make_unique<ScreenFixture>(scene);
+        QVERIFY2(m_screen->isReady(), qPrintable(m_screen->errors()));
+        m_screen->root()->setProperty("pair", QVariant::fromValue(pair));
+        m_screen->root()->setProperty("shown", true);
+        QTRY_VERIFY(screenState() != nullptr);
+        QTRY_VERIFY(!screenState()->property("isLoading").toBool());
+        QTRY_COMPARE(find("coverPanel")->y(), 0.0);
+    }
+
+    QPointF handleCentre() const { return ScreenFixture::centreOf(find("handle")); }
+    qreal maskWidth() const { return slider()->property("maskWidth").toReal(); }
+
+private slots:
+    void initTestCase()
+    {
+        // The Pictures folder is looked up when the app's photo library is made.
+        const QString config = m_userHome.filePath(QStringLiteral("config"));
+        m_pictures = m_userHome.filePath(QStringLiteral("Pictures")) + QStringLiteral("/Brisvale");
+        QVERIFY(QDir().mkpath(config));
+        QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_PICTURES_DIR=\"" +
+                   m_userHome.filePath(QStringLiteral("Pictures")).toUtf8() + "\"\n");
+        dirs.close();
+        qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    }
+
+    void init()
+    {
+        qunsetenv("BRISVALE_PHOTO_ACCESS");
+        UserDefaults::standard().remove(accessKey);
+        appData().setShowImageSavedToPhotosAlert(false);
+    }
+
+    void cleanup() { m_screen.reset(); }
+
+    void appearsWithTheDividerInTheMiddleOfARoundedArea()
+    {
+        open(writePair(QStringLiteral("middle"), true, true));
+        QQuickItem *area = find("comparisonArea");
+        const qreal width = area->width();
+        const qreal height = area->height();
+        // The area and its paddings (16 around, 28 more below) keep the aspect 0.7.
+        QCOMPARE((width + 32) / (height + 60), 0.7);
+        QCOMPARE(width, ScreenFixture::windowWidth - 64.0);
+        QTRY_COMPARE(slider()->property("location").toPointF(), QPointF(width / 2, height / 2));
+        QCOMPARE(maskWidth(), width / 2);
+        QCOMPARE(find("upscaledStrip")->x(), width / 2);
+        QVERIFY(find("originalPicture")->isVisible());
+        // Drawn from memory at the size it covers, not at the enlarged image's own.
+        const QQuickItem *upscaled = find("upscaledPicture")->childItems().value(0);
+        QTRY_COMPARE(upscaled->property("status").toInt(), 1);
+        QVERIFY(upscaled->implicitWidth() >= width && upscaled->implicitWidth() < 1200);
+        QVERIFY(!find("originalPlaceholder")->isVisible());
+        QVERIFY(!find("upscaledPlaceholder")->isVisible());
+        // The handle's lower edge stands 20 above the area's bottom.
+        const QQuickItem *handle = find("handle");
+        QCOMPARE(handle->mapToItem(area, QPointF(0, handle->height())).y(), height - 20);
+        QCOMPARE(handle->width(), 30.0);
+    }
+
+    void draggingMovesTheDividerWithoutReadingTheFilesAgain()
+    {
+        const ImagePairModel pair = writePair(QStringLiteral("drag"), true, true);
+        open(pair);
+        QQuickItem *area = find("comparisonArea");
+        // What the screen showed it keeps while it is shown; the drag must not need the files.
+        QVERIFY(QFile::remove(currentImageLocation(pair.originalImagePath)));
+        QVERIFY(QFile::remove(currentImageLocation(pair.upscaledImagePath)));
+        ConsoleCapture console;
+        const QPointF start = handleCentre();
+        const QPointF target = area->mapToScene(QPointF(100, 0));
+        m_screen->drag(start, QPointF(target.x() - start.x(), 0));
+        QCOMPARE(maskWidth(), area->width() - 100);
+        QCOMPARE(find("upscaledStrip")->x(), 100.0);
+        QCOMPARE(find("divider")->x() + find("divider")->width() / 2, 100.0);
+        QVERIFY(screenState()->property("hasOriginalImage").toBool());
+        QVERIFY(screenState()->property("hasUpscaledImage").toBool());
+        QVERIFY(!find("originalPlaceholder")->isVisible());
+        QCOMPARE(console.lines(), QStringList());
+    }
+
+    void dragsThatDoNotCountLeaveTheDivider_data()
+    {
+        QTest::addColumn<QPointF>("fromHandle");
+        QTest::addColumn<QPointF>("distance");
+
+        QTest::newRow("begins off the divider") << QPointF(-60, 0) << QPointF(-80, 0);
+        QTest::newRow("moves less than 10 points") << QPointF(0, 0) << QPointF(-8, 0);
+    }
+
+    void dragsThatDoNotCountLeaveTheDivider()
+    {
+        QFETCH(QPointF, fromHandle);
+        QFETCH(QPointF, distance);
+        open(writePair(QStringLiteral("still"), true, true));
+        const qreal before = maskWidth();
+        m_screen->drag(handleCentre() + fromHandle, distance);
+        QCOMPARE(maskWidth(), before);
+    }
+
+    void aFingerPastTheEdgeLeavesTheDividerAtItsLastPlaceInside()
+    {
+        open(writePair(QStringLiteral("edge"), true, true));
+        QQuickItem *area = find("comparisonArea");
+        const QPointF start = handleCentre();
+        const qreal rightEdge = area->mapToScene(QPointF(area->width(), 0)).x();
+        m_screen->drag(start, QPointF(rightEdge + 20 - start.x(), 0));
+        QVERIFY(maskWidth() > 0);
+        QVERIFY(maskWidth() < area->width() / 2);
+    }
+
+    void missingFilesShowTheirPlaceholders_data()
+    {
+        QTest::addColumn<bool>("withOriginal");
+        QTest::addColumn<bool>("withUpscaled");
+
+        QTest::newRow("picked photo missing") << false << true;
+        QTest::newRow("enlarged image missing") << true << false;
+        QTest::newRow("both missing") << false << false;
+    }
+
+    void missingFilesShowTheirPlaceholders()
+    {
+        QFETCH(bool, withOriginal);
+        QFETCH(bool, withUpscaled);
+        const QString stem = QStringLiteral("missing-%1-%2").arg(withOriginal).arg(withUpscaled);
+        ConsoleCapture console;
+        open(writePair(stem, withOriginal, withUpscaled));
+        QStringList expected;
+        if (!withOriginal)
+            expected << notFound(stem + QStringLiteral("_original.jpg"));
+        if (!withUpscaled)
+            expected << notFound(stem + QStringLiteral("_upscaled.png"));
+        QCOMPARE(console.lines(), expected);
+        QCOMPARE(find("originalPlaceholder")->isVisible(), !withOriginal);
+        QCOMPARE(find("upscaledPlaceholder")->isVisible(), !withUpscaled);
+        // The enlarged image's placeholder covers the whole area, not only the divider's strip.
+        QCOMPARE(find("upscaledPlaceholder")->width(), find("comparisonArea")->width());
+    }
+
+    void downloadWithAccessSavesANewFileAndClosesTheScreen()
+    {
+        qputenv("BRISVALE_PHOTO_ACCESS", "authorized");
+        const QStringList before = savedFiles();
+        open(writePair(QStringLiteral("download"), true, true));
+        ConsoleCapture console;
+        m_screen->tap(find("downloadButton"));
+        QTRY_VERIFY(!shown());
+        QTRY_VERIFY(appData().showImageSavedToPhotosAlert());
+        QCOMPARE(savedFiles().size(), before.size() + 1);
+        QCOMPARE(console.lines(),
+                 (QStringList{QStringLiteral("download tapped"),
+                              QStringLiteral("Image saved successfully to Photos")}));
+    }
+
+    void theAccessQuestionIsAskedOnceAndItsAnswerKept_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("saves");
+
+        QTest::newRow("Allow") << QStringLiteral("alertButton1") << true;
+        QTest::newRow("Don't Allow") << QStringLiteral("alertButton0") << false;
+    }
+
+    void theAccessQuestionIsAskedOnceAndItsAnswerKept()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, saves);
+        const ImagePairModel pair = writePair(QStringLiteral("question"), true, true);
+        const qsizetype before = savedFiles().size();
+        for (int save = 1; save <= 2; ++save) {
+            appData().setShowImageSavedToPhotosAlert(false);
+            open(pair);
+            ConsoleCapture console;
+            m_screen->tap(find("downloadButton"));
+            // The screen closes at once, before anyone has answered.
+            QTRY_VERIFY(!shown());
+            if (save == 1) {
+                QTRY_VERIFY(m_screen->find(button) != nullptr &&
+                            m_screen->find(button)->isVisible());
+                QTest::qWait(300);
+                m_screen->tap(m_screen->find(button));
+            }
+            const QString outcome =
+                saves ? QStringLiteral("Image saved successfully to Photos")
+                      : QStringLiteral("Photos access was not granted. Unable to save image.");
+            QTRY_COMPARE(console.lines(),
+                         (QStringList{QStringLiteral("download tapped"), outcome}));
+            QTRY_COMPARE(savedFiles().size(), before + (saves ? save : 0));
+            QTRY_COMPARE(appData().showImageSavedToPhotosAlert(), saves);
+        }
+    }
+
+    void downloadWithoutTheEnlargedFileKeepsTheScreenOpen()
+    {
+        qputenv("BRISVALE_PHOTO_ACCESS", "authorized");
+        const ImagePairModel pair = writePair(QStringLiteral("gone"), true, true);
+        open(pair);
+        QVERIFY(QFile::remove(currentImageLocation(pair.upscaledImagePath)));
+        ConsoleCapture console;
+        m_screen->tap(find("downloadButton"));
+        QTRY_COMPARE(console.lines().size(), 3);
+        QCOMPARE(console.lines(), (QStringList{QStringLiteral("download tapped"),
+                                               notFound(QStringLiteral("gone_upscaled.png")),
+                                               QStringLiteral("something went wrong")}));
+        QTest::qWait(100);
+        QVERIFY(shown());
+        QVERIFY(!appData().showImageSavedToPhotosAlert());
+    }
+};
+
+QTEST_MAIN(TestResultView)
+#include "tst_resultview.moc"

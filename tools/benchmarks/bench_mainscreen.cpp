@@ -1,0 +1,262 @@
+// The main screen's two speed figures, taken in a real window on an X display (run it under
+// xvfb-run):
+//  - cold start: wall time from starting a new process of the app to its first swapped frame,
+//    on a first launch (onboarding cover) and on a launch with a large history;
+//  - scrolling a history of large results (tenfold enlargements, 10240 x 7680): frame intervals
+//    on the way down and back up, cells shown without their picture yet, how long pictures take
+//    to come, and the process's peak resident memory.
+// The app is the real one (BrisvaleApp: launch sequence, Main.qml, ContentView); the
+// measurements only watch it.
+
+#include "AppDataSingleton.h"
+#include "BrisvaleApp.h"
+#include "Console.h"
+#include "HistoryScroll.h"
+#include "ImageCoding.h"
+#include "LargeHistory.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+const char launchOption[] = "--launch";
+const QByteArray firstFrameLine = "first-frame";
+
+void say(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+QString number(double value, int decimals = 1)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+// A launched copy of the app: it tells its parent when its first frame has been swapped and
+// then quits.
+int launchOnce(int argc, char **argv)
+{
+    BrisvaleApp app(argc, argv);
+    Console::setSink([](const QString &) {});
+    if (!app.start())
+        return 2;
+    auto *window = qobject_cast<QQuickWindow *>(app.engine().rootObjects().constFirst());
+    if (window == nullptr)
+        return 2;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            static bool told = false;
+            if (told)
+                return;
+            told = true;
+            std::fwrite(firstFrameLine.constData(), 1, size_t(firstFrameLine.size()), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+                Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+    QTimer::singleShot(30'000, [] { QCoreApplication::exit(3); });
+    return QGuiApplication::exec();
+}
+
+// Milliseconds from starting a process of the app with `dataHome` to its first frame; none when
+// it never came.
+std::optional<double> timeLaunch(const QString &dataHome)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(launchOption)});
+    std::optional<double> firstFrame;
+    while (!firstFrame && clock.elapsed() < 30'000 && process.state() != QProcess::NotRunning) {
+        if (process.canReadLine() || process.waitForReadyRead(100)) {
+            while (process.canReadLine())
+                if (process.readLine().trimmed() == firstFrameLine)
+                    firstFrame = double(clock.nsecsElapsed()) / 1e6;
+        }
+    }
+    if (!process.waitForFinished(10'000))
+        process.kill();
+    process.waitForFinished();
+    return firstFrame;
+}
+
+void reportLaunches(const QString &title, const QList<double> &times, int launches)
+{
+    say(QStringLiteral("  %1: %2 of %3 launches drew a frame; median %4 ms, fastest %5 ms, "
+                       "slowest %6 ms, first %7 ms")
+            .arg(title)
+            .arg(times.size())
+            .arg(launches)
+            .arg(number(percentile(times, 0.5)), number(percentile(times, 0)),
+                 number(percentile(times, 1)), number(times.value(0))));
+}
+
+QList<double> timeLaunches(int launches, const std::function<QString()> &dataHome)
+{
+    QList<double> times;
+    for (int launch = 0; launch < launches; ++launch)
+        if (const std::optional<double> time = timeLaunch(dataHome()))
+            times.append(*time);
+    return times;
+}
+
+void reportScroll(const ScrollReport &report, double speed)
+{
+    const QList<double> &intervals = report.frameIntervalsMs;
+    const auto longerThan = [&](double ms) {
+        return std::count_if(intervals.begin(), intervals.end(), [ms](double i) { return i > ms; });
+    };
+    say(QStringLiteral("  down and back up at %1 points/s: %2 s, %3 frames swapped, both ends "
+                       "reached: %4")
+            .arg(number(speed, 0), number(report.seconds))
+            .arg(intervals.size() + 1)
+            .arg(report.reachedBothEnds ? QStringLiteral("yes") : QStringLiteral("NO")));
+    say(QStringLiteral("  frame interval: median %1 ms, 90th %2 ms, 99th %3 ms, longest %4 ms; "
+                       "over 33 ms: %5, over 50 ms: %6, over 100 ms: %7")
+            .arg(number(percentile(intervals, 0.5)), number(percentile(intervals, 0.9)),
+                 number(percentile(intervals, 0.99)), number(percentile(intervals, 1)))
+            .arg(longerThan(33.4))
+            .arg(longerThan(50))
+            .arg(longerThan(100)));
+    say(QStringLiteral("  GUI thread's polish per frame (layout, making and building cells): "
+                       "median %1 ms, 99th %2 ms, longest %3 ms (%4 frames)")
+            .arg(number(percentile(report.polishMs, 0.5), 0),
+                 number(percentile(report.polishMs, 0.99), 0),
+                 number(percentile(report.polishMs, 1), 0))
+            .arg(report.polishMs.size()));
+    say(QStringLiteral("  render thread per frame (synchronise, render, swap): median %1 ms, "
+                       "99th %2 ms, longest %3 ms")
+            .arg(number(percentile(report.renderMs, 0.5), 0),
+                 number(percentile(report.renderMs, 0.99), 0),
+                 number(percentile(report.renderMs, 1), 0)));
+    say(QStringLiteral("  frames with a cell on screen still without its picture: %1 of %2")
+            .arg(report.framesWithBlankCells)
+            .arg(report.frames));
+    say(QStringLiteral("  picture wait after its cell was made: median %1 ms, 90th %2 ms, "
+                       "longest %3 ms (%4 pictures)")
+            .arg(number(percentile(report.pictureWaitsMs, 0.5)),
+                 number(percentile(report.pictureWaitsMs, 0.9)),
+                 number(percentile(report.pictureWaitsMs, 1)))
+            .arg(report.pictureWaitsMs.size()));
+}
+
+// What building one cell would cost if its picture were decoded at full size on the GUI thread.
+void reportFullDecode(const QString &file)
+{
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = source.readAll();
+    QList<double> times;
+    qint64 pictureBytes = 0;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        const std::optional<QImage> image = ImageCoding::decodeImage(bytes);
+        times.append(double(clock.nsecsElapsed()) / 1e6);
+        pictureBytes = image ? image->sizeInBytes() : 0;
+    }
+    say(QStringLiteral("  for comparison, one full-size decode of a result: median %1 ms, %2 MiB "
+                       "of pixels")
+            .arg(number(percentile(times, 0.5), 0), number(double(pictureBytes) / 1048576, 0)));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && std::strcmp(argv[1], launchOption) == 0)
+        return launchOnce(argc, argv);
+
+    // The app's store and documents live in a data home of this run, set before the app opens
+    // its store.
+    QTemporaryDir historyHome;
+    qputenv("XDG_DATA_HOME", historyHome.path().toLocal8Bit());
+    BrisvaleApp app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption launchesOption(QStringLiteral("launches"),
+                                            QStringLiteral("Launches timed per case."),
+                                            QStringLiteral("n"), QStringLiteral("10"));
+    const QCommandLineOption resultsOption(QStringLiteral("results"),
+                                           QStringLiteral("Results in the history."),
+                                           QStringLiteral("n"), QStringLiteral("200"));
+    const QCommandLineOption speedOption(QStringLiteral("speed"),
+                                         QStringLiteral("Scrolling speed in points per second."),
+                                         QStringLiteral("points"), QStringLiteral("3000"));
+    parser.addOptions({launchesOption, resultsOption, speedOption});
+    parser.process(QCoreApplication::arguments());
+    const int launches = parser.value(launchesOption).toInt();
+    const int results = parser.value(resultsOption).toInt();
+    const double speed = parser.value(speedOption).toDouble();
+
+    const Console::Sink quiet = [](const QString &) {};
+    Console::setSink(quiet);
+    say(QStringLiteral("Making a history of %1 results of %2 x %3 ...")
+            .arg(results)
+            .arg(largeResultWidth)
+            .arg(largeResultHeight));
+    const LargeHistory history = makeLargeHistory(results);
+    if (history.count != results) {
+        say(QStringLiteral("could not write the history to %1").arg(historyHome.path()));
+        return 2;
+    }
+    say(QStringLiteral("  %1 MiB on disk, made in %2 s")
+            .arg(number(double(history.bytesOnDisk) / 1048576, 0), number(history.secondsToMake)));
+
+    say(QStringLiteral("Cold start to the first frame of the main screen:"));
+    std::vector<std::unique_ptr<QTemporaryDir>> firstLaunchHomes;
+    reportLaunches(QStringLiteral("first launch, onboarding cover"),
+                   timeLaunches(launches,
+                                [&] {
+                                    firstLaunchHomes.push_back(std::make_unique<QTemporaryDir>());
+                                    return firstLaunchHomes.back()->path();
+                                }),
+                   launches);
+    reportLaunches(QStringLiteral("later launch, %1 results stored").arg(results),
+                   timeLaunches(launches, [&] { return historyHome.path(); }), launches);
+
+    say(QStringLiteral("Scrolling the history:"));
+    const bool peakReset = resetPeakResident();
+    if (!app.start())
+        return 2;
+    auto *window = qobject_cast<QQuickWindow *>(app.engine().rootObjects().constFirst());
+    AppData *appData = AppDataSingleton::existingInstance();
+    appData->setTabSelection(1);
+    auto *grid = window->findChild<QQuickItem *>(QStringLiteral("historyGrid"));
+    if (grid == nullptr || !waitForPicturesOnScreen(*grid, 30)) {
+
+        say(QStringLiteral("the history's first pictures never showed"));
+        return 1;
+    }
+    const double restingMiB = residentMiB();
+    const ScrollReport report = scrollThroughHistory(*window, *grid, speed, 600);
+    reportScroll(report, speed);
+    say(QStringLiteral("  resident memory: %1 MiB with the first pictures shown, %2 MiB after; "
+                       "peak since the window opened %3 MiB%4")
+            .arg(number(restingMiB, 0), number(residentMiB(), 0), number(peakResidentMiB(), 0),
+                 peakReset ? QString() : QStringLiteral(" (peak not reset: includes the making)")));
+    reportFullDecode(history.sampleFile);
+    return report.reachedBothEnds ? 0 : 1;
+}
