@@ -21,8 +21,8 @@ QImage decode(const QString &location, QSize size, qreal cornerRadius);
 
 // A stored picture shown at the item's size with rounded corners. The file is decoded in a
 // thread pool of its own whenever the file or the item's size in device pixels changes, so
-// neither reading nor decoding ever holds up the GUI thread. Beyond the picture on show, only Qt's pixmap cache
-// keeps the pictures shown last, so that a cell scrolled back into view shows at once.
+// neither reading nor decoding ever holds up the GUI thread. Beyond the picture on show, only Qt's
+// pixmap cache keeps the pictures shown last, so that a cell scrolled back into view shows at once.
 class HistoryPicture : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

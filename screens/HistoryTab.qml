@@ -91,10 +91,10 @@ Item {
             height: stack.heights[stack.heights.length - 1]
             clip: true
             model: historyState
-            // Cells are made a screenful ahead in both directions, so their pictures have begun
-            // decoding before they scroll into view.
-            displayMarginBeginning: Math.max(height, 0)
-            displayMarginEnd: Math.max(height, 0)
+            // Cells are made two grid heights ahead in both directions, so that their pictures
+            // have been decoded by the time a brisk scroll brings them into view.
+            displayMarginBeginning: Math.max(2 * height, 0)
+            displayMarginEnd: Math.max(2 * height, 0)
             bottomMargin: root.bottomInset
             boundsBehavior: Flickable.DragOverBounds
 
