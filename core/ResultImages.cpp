@@ -3,6 +3,8 @@
 #include "Console.h"
 #include "ImageCoding.h"
 
+#include "Queues.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent>
@@ -55,13 +57,13 @@ void ResultImages::load(const std::optional<ImagePairModel> &pair)
 
     const QString originalPath = pair ? pair->originalImagePath : QString();
     const QString upscaledPath = pair ? pair->upscaledImagePath : QString();
-    QtConcurrent::run(loadImages, originalPath, upscaledPath)
-        .then(this, [this, generation](const LoadedImages &loaded) {
-            if (generation != m_generation)
-                return;
-            m_isLoading = false;
-            m_originalImage = loaded.original;
-            m_upscaledImage = loaded.upscaled;
-            emit imagesChanged();
-        });
+    whenFinished(QtConcurrent::run(loadImages, originalPath, upscaledPath), this,
+                 [this, generation](const LoadedImages &loaded) {
+                     if (generation != m_generation)
+                         return;
+                     m_isLoading = false;
+                     m_originalImage = loaded.original;
+                     m_upscaledImage = loaded.upscaled;
+                     emit imagesChanged();
+                 });
 }

@@ -42,33 +42,33 @@ void UpscaledImageSaver::saveUpscaledImageToPhotos(const std::optional<ImagePair
     m_isReading = true;
     const QString storedPath = pair ? pair->upscaledImagePath : QString();
     // A tenfold result takes a second to decode; the screen stays responsive meanwhile.
-    QtConcurrent::run(readAndDecode, storedPath)
-        .then(this, [this, storedPath](const ReadImage &read) {
-            m_isReading = false;
-            const QString fileName = QFileInfo(storedPath).fileName();
-            if (!read.bytes) {
-                Console::print(QStringLiteral("image not found for: "), fileName);
-                Console::print(QStringLiteral("something went wrong"));
-                return;
-            }
-            if (!read.image) {
-                Console::print(QStringLiteral("something went wrong"));
-                return;
-            }
-            const QPointer<UpscaledImageSaver> self(this);
-            m_library.requestAuthorization(
-                [self, image = *read.image](PhotoAuthorizationStatus status) {
-                    MainQueue::async(
-                        [self, image, status] {
-                            if (self)
-                                self->handlePhotoAuthorization(status, image);
-                        },
-                        self);
-                });
-            // Without waiting for the answer: the prompt and everything after it outlive the
-            // screen.
-            emit dismissRequested();
-        });
+    whenFinished(QtConcurrent::run(readAndDecode, storedPath), this,
+                 [this, storedPath](const ReadImage &read) {
+                     m_isReading = false;
+                     const QString fileName = QFileInfo(storedPath).fileName();
+                     if (!read.bytes) {
+                         Console::print(QStringLiteral("image not found for: "), fileName);
+                         Console::print(QStringLiteral("something went wrong"));
+                         return;
+                     }
+                     if (!read.image) {
+                         Console::print(QStringLiteral("something went wrong"));
+                         return;
+                     }
+                     const QPointer<UpscaledImageSaver> self(this);
+                     m_library.requestAuthorization(
+                         [self, image = *read.image](PhotoAuthorizationStatus status) {
+                             MainQueue::async(
+                                 [self, image, status] {
+                                     if (self)
+                                         self->handlePhotoAuthorization(status, image);
+                                 },
+                                 self);
+                         });
+                     // Without waiting for the answer: the prompt and everything after it outlive
+                     // the screen.
+                     emit dismissRequested();
+                 });
 }
 
 void UpscaledImageSaver::handlePhotoAuthorization(PhotoAuthorizationStatus status,

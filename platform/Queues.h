@@ -1,6 +1,8 @@
 #pragma once
 
-class QObject;
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
 
 #include <chrono>
 #include <functional>
@@ -27,3 +29,17 @@ namespace BackgroundQueue {
 void async(std::function<void()> work);
 
 } // namespace BackgroundQueue
+
+// Calls `done` with the future's result on `context`'s thread once it is ready, and never once
+// `context` is gone. (Qt 6.4's QFuture::then(context, ...) asserts when the context dies first.)
+template <typename T, typename Done>
+void whenFinished(const QFuture<T> &future, QObject *context, Done done)
+{
+    auto *watcher = new QFutureWatcher<T>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
+                     [watcher, done = std::move(done)]() mutable {
+                         done(watcher->result());
+                         watcher->deleteLater();
+                     });
+    watcher->setFuture(future);
+}

@@ -108,6 +108,17 @@ private slots:
         QCOMPARE(images.hasUpscaledImage(), withPair && upscaled == "png");
     }
 
+    void closingTheScreenWhileLoadingDropsTheResult()
+    {
+        writeDocument(QStringLiteral("B_original.jpg"), makeTestImage(320, 240), "jpeg");
+        writeDocument(QStringLiteral("B_upscaled.png"), makeTestImage(2560, 1920), "png");
+        auto images = std::make_unique<ResultImages>();
+        images->load(pairNamed(QStringLiteral("B")));
+        images.reset(); // the screen closed before the pictures were decoded
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+        QTest::qWait(50); // the finished decode must find nothing to deliver to
+    }
+
     void aLaterLoadWinsOverAnEarlierOneStillRunning()
     {
         writeDocument(QStringLiteral("C_original.jpg"), makeTestImage(2000, 1500), "jpeg");
