@@ -14,9 +14,7 @@ class TestAppData : public QObject {
 
     std::unique_ptr<AppData> makeAppData()
     {
-        return std::make_unique<AppData>(
-            Bundle::main(), *m_defaults,
-            UpscaleEndpoint{QUrl(QStringLiteral("http://127.0.0.1:9")), QString()});
+        return std::make_unique<AppData>(Bundle::main(), *m_defaults, unreachableUpscaleEndpoint());
     }
 
 private slots:

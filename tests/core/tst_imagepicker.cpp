@@ -55,9 +55,8 @@ private slots:
         m_home = std::make_unique<TemporaryDataHome>();
         m_defaults =
             std::make_unique<UserDefaults>(m_home->path() + QStringLiteral("/defaults.dat"));
-        m_appData = std::make_unique<AppData>(
-            Bundle::main(), *m_defaults,
-            UpscaleEndpoint{QUrl(QStringLiteral("http://127.0.0.1:9")), QString()});
+        m_appData =
+            std::make_unique<AppData>(Bundle::main(), *m_defaults, unreachableUpscaleEndpoint());
         m_appData->setSelectedImage(makeTestImage(64, 48));
     }
 

@@ -165,8 +165,7 @@ private slots:
         QFETCH(int, inserted);
         QFETCH(int, rebuiltFrom);
         UserDefaults defaults(m_home->path() + QStringLiteral("/defaults.dat"));
-        AppData appData(Bundle(), defaults,
-                        UpscaleEndpoint{QUrl(QStringLiteral("http://127.0.0.1:9")), QString()});
+        AppData appData(Bundle(), defaults, unreachableUpscaleEndpoint());
         const auto publish = [&](const QStringList &ids) {
             defaults.remove(QStringLiteral("imagePairs"));
             for (const QString &id : ids)
@@ -215,8 +214,7 @@ private slots:
     void tapSelectsPrintsThenOpensOnALaterTurn()
     {
         UserDefaults defaults(m_home->path() + QStringLiteral("/defaults.dat"));
-        AppData appData(Bundle(), defaults,
-                        UpscaleEndpoint{QUrl(QStringLiteral("http://127.0.0.1:9")), QString()});
+        AppData appData(Bundle(), defaults, unreachableUpscaleEndpoint());
         const ImagePairModel older =
             pairNamed(QStringLiteral("A"), storedPath(QStringLiteral("A")));
         const ImagePairModel newer =

@@ -17,9 +17,7 @@ class TestOnboardingPlaceholder : public QObject {
     bool nextLaunchShowsOnboarding()
     {
         ConsoleCapture quiet;
-        const AppData appData(
-            Bundle(), *m_defaults,
-            UpscaleEndpoint{QUrl(QStringLiteral("http://127.0.0.1:9")), QString()});
+        const AppData appData(Bundle(), *m_defaults, unreachableUpscaleEndpoint());
         return appData.showOnboardingLegacy();
     }
 

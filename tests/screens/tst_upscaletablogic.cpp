@@ -42,9 +42,8 @@ private slots:
         m_defaults =
             std::make_unique<UserDefaults>(m_home->path() + QStringLiteral("/defaults.dat"));
         // Nothing listens there: an upscale starts and fails, which is all these tests need.
-        m_appData = std::make_unique<AppData>(
-            Bundle::main(), *m_defaults,
-            UpscaleEndpoint{QUrl(QStringLiteral("http://127.0.0.1:9")), QString()});
+        m_appData =
+            std::make_unique<AppData>(Bundle::main(), *m_defaults, unreachableUpscaleEndpoint());
         m_actions = std::make_unique<UpscaleTabActions>();
         m_actions->setViewModel(m_appData.get());
     }

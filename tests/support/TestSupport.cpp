@@ -45,3 +45,9 @@ QImage makeTestImage(int width, int height)
     painter.drawEllipse(QPointF(width / 2.0, height / 2.0), width / 4.0, height / 4.0);
     return image;
 }
+
+UpscaleEndpoint unreachableUpscaleEndpoint()
+{
+    // Port 9 (discard) is closed on a machine that runs no such service.
+    return {QUrl(QStringLiteral("http://127.0.0.1:9")), QString()};
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImageUpscalerService.h"
+
 #include <QImage>
 #include <QMutex>
 #include <QStringList>
@@ -41,3 +43,7 @@ private:
 
 // A small photo-like picture with gradients, so that its JPEG bytes are not trivial.
 QImage makeTestImage(int width, int height);
+
+// An upscale service address that nothing listens at: state under test that never reaches the
+// service, or fails at once when it tries.
+UpscaleEndpoint unreachableUpscaleEndpoint();
