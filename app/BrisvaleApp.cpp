@@ -7,6 +7,7 @@
 #include <QUrl>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 Q_IMPORT_QML_PLUGIN(BrisvalePlugin)
 
 namespace {

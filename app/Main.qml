@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 
 Window {
     width: 390

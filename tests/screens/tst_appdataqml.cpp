@@ -7,6 +7,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 class TestAppDataQml : public QObject {
     Q_OBJECT
@@ -32,7 +33,7 @@ private slots:
         QCOMPARE(AppDataSingleton::existingInstance(), nullptr);
         QQmlEngine first;
         QQmlEngine second;
-        const QByteArray qml = "import QtQml\nimport Brisvale.Screens\n"
+        const QByteArray qml = "import QtQml\nimport Brisvale.Ui\n"
                                "QtObject { property QtObject state: AppData\n"
                                "           property string scale: AppData.HDScale.rawValue }";
         std::unique_ptr<QObject> a(create(first, qml));
@@ -49,8 +50,7 @@ private slots:
     {
         QQmlEngine engine;
         QString errors;
-        std::unique_ptr<QObject> object(
-            create(engine, "import Brisvale.Screens\nAppData {}", &errors));
+        std::unique_ptr<QObject> object(create(engine, "import Brisvale.Ui\nAppData {}", &errors));
         QVERIFY(!object);
         QVERIFY2(errors.contains(QLatin1String("not creatable")), qPrintable(errors));
     }
@@ -59,7 +59,7 @@ private slots:
     {
         QQmlEngine engine;
         std::unique_ptr<QObject> object(
-            create(engine, "import QtQml\nimport Brisvale.Screens\n"
+            create(engine, "import QtQml\nimport Brisvale.Ui\n"
                            "QtObject { property int tab: AppData.tabSelection }"));
         QVERIFY(object);
         AppDataSingleton::existingInstance()->setTabSelection(2);
@@ -70,7 +70,7 @@ private slots:
     {
         QQmlEngine engine;
         std::unique_ptr<QObject> object(
-            create(engine, "import QtQml\nimport Brisvale.Screens\n"
+            create(engine, "import QtQml\nimport Brisvale.Ui\n"
                            "QtObject {\n"
                            "  property bool noResult: AppData.resultImagePair === null\n"
                            "  property string resultId: AppData.resultImagePair ? "

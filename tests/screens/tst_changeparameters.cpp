@@ -6,12 +6,14 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 namespace {
 // The scale picker in its sheet, with the clear background the upscale tab gives it.
 const QByteArray scene = R"(
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 
 Item {
     id: page

@@ -14,12 +14,14 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 namespace {
 
 const QByteArray scene = R"(
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 
 Item {
     ContentView { anchors.fill: parent }

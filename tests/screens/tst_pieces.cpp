@@ -8,6 +8,7 @@
 #include <cmath>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 namespace {
 // The tab bar as the main screen lays it, 10 above the bottom, over a black page so that the
@@ -15,6 +16,7 @@ namespace {
 const QByteArray tabBarScene = R"(
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 
 Item {
     id: page
@@ -142,6 +144,7 @@ private slots:
         ScreenFixture screen(R"(
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 Item {
     DashedBorderRectangleView { objectName: "border"; x: 40; y: 60; width: 300; height: 200 }
 }
@@ -175,6 +178,7 @@ Item {
         ScreenFixture screen(R"(
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 Item {
     AdvancedParametersView { objectName: "wide"; width: parent.width; height: 87 }
     AdvancedParametersView { objectName: "narrow"; y: 100; width: 150; height: 87 }
@@ -204,6 +208,7 @@ Item {
         ScreenFixture screen(R"(
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 Item {
     Item {
         id: halves
@@ -271,6 +276,7 @@ Item {
         ScreenFixture screen(R"(
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 Item {
     ImageLoadingView { objectName: "cover"; anchors.fill: parent; running: false }
 }
@@ -311,6 +317,7 @@ Item {
         ScreenFixture screen(R"(
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 Item {
     ImageLoadingView { objectName: "cover"; anchors.fill: parent }
 }

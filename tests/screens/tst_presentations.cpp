@@ -5,6 +5,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 namespace {
 // A page with one of each presentation, each bound to a flag of the page. The sheet and the
@@ -13,6 +14,7 @@ namespace {
 const QByteArray scene = R"(
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 
 Item {
     id: page

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 namespace {
 
@@ -18,6 +19,7 @@ namespace {
 const QByteArray scene = R"(
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 
 Item {
     id: page

@@ -2,7 +2,7 @@
 #include "Haptics.h"
 #include "ScreenPictures.h"
 #include "TestSupport.h"
-#include "UpscaleTabActions.h"
+#include "UpscaleTabState.h"
 #include "UserDefaults.h"
 
 #include <QSignalSpy>
@@ -33,7 +33,7 @@ class TestUpscaleTabLogic : public QObject {
     std::unique_ptr<TemporaryDataHome> m_home;
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<AppData> m_appData;
-    std::unique_ptr<UpscaleTabActions> m_actions;
+    std::unique_ptr<UpscaleTabState> m_actions;
 
 private slots:
     void init()
@@ -44,7 +44,7 @@ private slots:
         // Nothing listens there: an upscale starts and fails, which is all these tests need.
         m_appData =
             std::make_unique<AppData>(Bundle::main(), *m_defaults, unreachableUpscaleEndpoint());
-        m_actions = std::make_unique<UpscaleTabActions>();
+        m_actions = std::make_unique<UpscaleTabState>();
         m_actions->setViewModel(m_appData.get());
     }
 
@@ -81,7 +81,7 @@ private slots:
         QFETCH(bool, clearControl);
         QFETCH(bool, upscaleEnabled);
         QFETCH(bool, selectEnabled);
-        QSignalSpy changes(m_actions.get(), &UpscaleTabActions::controlsChanged);
+        QSignalSpy changes(m_actions.get(), &UpscaleTabState::controlsChanged);
         if (picked)
             m_appData->setSelectedImage(makeTestImage(40, 30));
         if (fetching)
@@ -204,7 +204,7 @@ private slots:
 
     void eachPickedPhotoGetsItsOwnAddressUntilItGoes()
     {
-        QSignalSpy changes(m_actions.get(), &UpscaleTabActions::selectedImageSourceChanged);
+        QSignalSpy changes(m_actions.get(), &UpscaleTabState::selectedImageSourceChanged);
         QVERIFY(m_actions->selectedImageSource().isEmpty());
         m_appData->setSelectedImage(makeTestImage(40, 30));
         const QUrl first = m_actions->selectedImageSource();

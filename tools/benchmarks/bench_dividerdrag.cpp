@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 namespace {
 
@@ -42,6 +43,7 @@ constexpr double displayFrame = 1000.0 / 60;
 const QByteArray scene = R"(
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 
 Item {
     property var pair: null

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 namespace {
 // Every warning while a scene loads or renders is a fault of that scene.

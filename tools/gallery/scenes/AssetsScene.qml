@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 
 // The asset catalogue and the icons drawn for SF Symbols.
 Item {

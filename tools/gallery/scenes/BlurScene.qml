@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 
 // The blur materials over the background picture, without and with the white wash.
 Item {

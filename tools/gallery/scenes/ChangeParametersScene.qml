@@ -1,5 +1,6 @@
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 
 // The scale picker in its sheet, over a page, with the switch off and on.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 import Brisvale.Gallery
 
 // The main screen: the onboarding cover of a first launch, each tab under the tab bar, and the

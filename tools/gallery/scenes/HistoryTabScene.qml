@@ -1,5 +1,6 @@
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 import Brisvale.Gallery
 
 // The history tab with nothing stored, with several results, and with a result whose file is

@@ -1,5 +1,6 @@
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 
 // The loading cover when it comes up and after a while.
 Item {

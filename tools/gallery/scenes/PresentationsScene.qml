@@ -1,5 +1,6 @@
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 
 // A sheet, a full-screen cover and an alert, each over the same page.
 Item {

@@ -1,6 +1,7 @@
 // Not bound: Qt 6.4's Loader refuses a component bound to the context it was declared in.
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 import Brisvale.Gallery
 
 // The result screen with both pictures, and with both files gone.

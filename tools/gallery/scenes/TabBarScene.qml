@@ -1,5 +1,6 @@
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 
 // The tab bar over a page, as the main screen lays it: 10 above the bottom edge.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 
 // The upscale tab's pieces, laid out the way the tab lays them.
 Item {

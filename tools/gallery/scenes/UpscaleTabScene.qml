@@ -1,5 +1,6 @@
 import QtQuick
 import Brisvale.Screens
+import Brisvale.Ui
 import Brisvale.Gallery
 
 // The upscale tab with no photo, with a photo picked, while an upscale runs (under the loading

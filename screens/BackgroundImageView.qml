@@ -1,9 +1,0 @@
-import QtQuick
-import Brisvale.Screens
-
-// The app's background picture, covering all of the space it is given, cropped rather than
-// letterboxed.
-AssetImage {
-    name: "bgImage"
-    fillMode: SvgImage.PreserveAspectCrop
-}

@@ -1,0 +1,183 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Templates as T
+import Brisvale.Screens
+import Brisvale.Ui
+import Brisvale.Ui
+
+// The second tab: every stored result, newest first, as a tall rounded picture in one column; a
+// tap shows the result screen. While nothing is stored, the empty state invites a first
+// upscale. Each time the page comes on screen, AppData reloads the history.
+Item {
+    id: root
+
+    // How much of the page's bottom something laid over it hides (the main screen's tab bar);
+    // the grid lets its last picture scroll clear of it.
+    property real bottomInset: 0
+
+    readonly property bool isEmpty: AppData.imagePairs.length === 0
+
+    HistoryTabState {
+        id: historyState
+
+        objectName: "historyState"
+        viewModel: AppData
+    }
+
+    onVisibleChanged: {
+        if (visible)
+            historyState.appeared();
+    }
+    Component.onCompleted: {
+        if (visible)
+            historyState.appeared();
+    }
+
+    BackgroundImageView {
+        id: background
+
+        anchors.fill: parent
+    }
+
+    BlurView {
+        anchors.fill: parent
+        style: BlurMaterials.SystemUltraThinMaterial
+        backdrop: background
+    }
+
+    Item {
+        id: stack
+
+        // The spacer, the empty state while it shows, and the grid share what the title leaves.
+        readonly property var heights: {
+            const minimums = root.isEmpty ? [Theme.defaultSpacing, emptyState.minimumHeight, 0]
+                                          : [Theme.defaultSpacing, 0];
+            const spacings = minimums.length * Theme.defaultSpacing;
+            return historyState.shareHeight(height - title.y - title.height - spacings, minimums);
+        }
+
+        anchors.fill: parent
+
+        Text {
+            id: title
+
+            objectName: "historyTitle"
+            // The desktop window has no status bar above the page; this room stands in for it.
+            y: Theme.defaultPadding
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("My Upscaled Images")
+            color: Theme.primary
+            font.family: Theme.fontFamily
+            font.pixelSize: 18
+            font.bold: true
+        }
+
+        EmptyHistoryView {
+            id: emptyState
+
+            objectName: "emptyHistoryView"
+            visible: root.isEmpty
+            y: title.y + title.height + Theme.defaultSpacing + stack.heights[0]
+               + Theme.defaultSpacing
+            width: parent.width
+            height: root.isEmpty ? stack.heights[1] : 0
+        }
+
+        ListView {
+            id: grid
+
+            objectName: "historyGrid"
+            y: parent.height - height
+            width: parent.width
+            height: stack.heights[stack.heights.length - 1]
+            clip: true
+            model: historyState
+            // Cells are made two grid heights ahead in both directions, so that their pictures
+            // have been decoded by the time a brisk scroll brings them into view.
+            displayMarginBeginning: Math.max(2 * height, 0)
+            displayMarginEnd: Math.max(2 * height, 0)
+            bottomMargin: root.bottomInset
+            boundsBehavior: Flickable.DragOverBounds
+
+            T.ScrollIndicator.vertical: T.ScrollIndicator {
+                id: indicator
+
+                padding: 3
+                opacity: indicator.active ? 1 : 0
+                contentItem: Rectangle {
+                    implicitWidth: 3
+                    implicitHeight: 3
+                    radius: 1.5
+                    color: Qt.rgba(0, 0, 0, 0.35)
+                }
+
+                Behavior on opacity {
+                    NumberAnimation {
+                        duration: 250
+                    }
+                }
+            }
+
+            // One cell per stored pair, identified by its place in the list. A cell whose file
+            // cannot be read or holds no picture takes no room.
+            delegate: Item {
+                id: cell
+
+                required property int index
+                // Changes with every publish of the history, when the cell is built again.
+                required property int revision
+                property bool isComplete: false
+                // Until the page is on screen the cell is not built and holds a picture's room,
+                // so a hidden grid makes no more cells than fill it.
+                property var built: ({ hasPicture: true, location: "", bottomPadding: 0 })
+                property int pictureStatus: HistoryPicture.Null
+                readonly property bool isShown: built.hasPicture
+                                                && pictureStatus !== HistoryPicture.Error
+                readonly property real topSpacing: index > 0 ? Theme.defaultSpacing : 0
+
+                objectName: "historyCell" + index
+                width: grid.width
+                height: isShown ? topSpacing + 2 * Theme.defaultPadding + 200 + built.bottomPadding
+                                : 0
+                visible: isShown
+
+                function build(): void {
+                    cell.built = historyState.buildCell(cell.index);
+                }
+
+                // A hidden page's cells are built by the reload that its coming on screen
+                // brings.
+                onRevisionChanged: {
+                    if (cell.isComplete && root.visible)
+                        cell.build();
+                }
+                Component.onCompleted: {
+                    cell.isComplete = true;
+                    if (root.visible)
+                        cell.build();
+                }
+
+                PlainButton {
+                    objectName: "historyPictureButton" + cell.index
+                    x: Theme.defaultPadding
+                    y: cell.topSpacing + Theme.defaultPadding
+                    width: cell.width - 2 * Theme.defaultPadding
+                    height: 200
+                    contentItem: HistoryPicture {
+                        objectName: "historyPicture" + cell.index
+                        location: cell.built.location
+                        cornerRadius: 16
+                        onStatusChanged: cell.pictureStatus = status
+                    }
+                    onClicked: historyState.cellTapped(cell.index)
+                }
+            }
+        }
+    }
+
+    HistoryResultCover {
+        objectName: "resultCover"
+        tabState: historyState
+    }
+}

@@ -1,0 +1,214 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Brisvale.Screens
+import Brisvale.Ui
+import Brisvale.Ui
+
+// One result: the picked photo and its enlarged version laid exactly over each other in a
+// rounded area, the picked photo left of a divider that the user drags sideways and the enlarged
+// image right of it, "Download" below and the "Result" header above. Shown in a full-screen
+// cover, which its close button and "Download" close.
+Item {
+    id: root
+
+    // The pair on show: an imagePairModel value, or null.
+    required property var imagePair
+
+    // The column of the comparison area and the button row, inside the default padding and a
+    // second one at the bottom, centred in what is left.
+    readonly property real contentWidth: Math.max(width - 2 * Theme.defaultPadding, 0)
+    readonly property real contentHeight: Math.max(height - 3 * Theme.defaultPadding, 0)
+    readonly property real buttonHeight: 55
+    // The area with its paddings keeps the aspect 0.7 and fits the space the button leaves.
+    readonly property real paddedAreaWidth: Math.max(Math.min(
+        contentWidth, (contentHeight - Theme.defaultSpacing - buttonHeight) * 0.7), 0)
+    readonly property real paddedAreaHeight: paddedAreaWidth / 0.7
+    readonly property real buttonWidth: Math.min(contentWidth, 400)
+    readonly property real columnWidth: Math.max(paddedAreaWidth, buttonWidth)
+    readonly property real columnHeight: paddedAreaHeight + Theme.defaultSpacing + buttonHeight
+    readonly property real columnX: Theme.defaultPadding + (contentWidth - columnWidth) / 2
+    readonly property real columnY: Theme.defaultPadding + (contentHeight - columnHeight) / 2
+
+    Component.onCompleted: screenState.appear()
+
+    ResultViewState {
+        id: screenState
+
+        objectName: "resultState"
+        imagePair: root.imagePair
+    }
+
+    ComparisonSlider {
+        id: slider
+
+        objectName: "slider"
+    }
+
+    Connections {
+        target: UpscaledImageSaver
+
+        function onDismissRequested(): void {
+            root.Presentation.dismiss();
+        }
+    }
+
+    BackgroundImageView {
+        anchors.fill: parent
+    }
+
+    Item {
+        id: area
+
+        property bool appeared: false
+
+        // The divider goes to the middle once, before the first frame in which the area has its
+        // size; later changes of the size keep its bounds.
+        function appearOnScreen(): void {
+            if (width <= 0 || height <= 0)
+                return;
+            appeared = true;
+            slider.setupSlider(width, height);
+        }
+
+        objectName: "comparisonArea"
+        x: root.columnX + (root.columnWidth - root.paddedAreaWidth) / 2 + Theme.defaultPadding
+        y: root.columnY + Theme.defaultPadding
+        width: Math.max(root.paddedAreaWidth - 2 * Theme.defaultPadding, 0)
+        height: Math.max(root.paddedAreaHeight - 2 * Theme.defaultPadding - 28, 0)
+        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
+        layer.effect: OpacityMask {
+            maskSource: areaShape
+        }
+
+        Connections {
+            target: area.Window.window
+            enabled: !area.appeared
+
+            function onAfterAnimating(): void {
+                area.appearOnScreen();
+            }
+        }
+
+        ResultPicture {
+            objectName: "originalPicture"
+            anchors.fill: parent
+            visible: screenState.hasOriginalImage
+            source: screenState.originalImageSource
+        }
+
+        Rectangle {
+            objectName: "originalPlaceholder"
+            anchors.fill: parent
+            visible: !screenState.isLoading && !screenState.hasOriginalImage
+            color: Theme.hex("#8E8E93")
+
+            Text {
+                anchors.centerIn: parent
+                text: qsTr("404")
+                color: Theme.primary
+                font.family: Theme.fontFamily
+                font.pixelSize: 17
+            }
+        }
+
+        // Only the right-most maskWidth points of the enlarged image show.
+        Item {
+            objectName: "upscaledStrip"
+            x: parent.width - width
+            width: Math.min(slider.maskWidth, parent.width)
+            height: parent.height
+            clip: true
+            visible: screenState.hasUpscaledImage
+
+            ResultPicture {
+                objectName: "upscaledPicture"
+                x: -parent.x
+                width: area.width
+                height: area.height
+                source: screenState.upscaledImageSource
+            }
+        }
+
+        Rectangle {
+            objectName: "upscaledPlaceholder"
+            anchors.fill: parent
+            visible: !screenState.isLoading && !screenState.hasUpscaledImage
+            color: Qt.rgba(Theme.systemRed.r, Theme.systemRed.g, Theme.systemRed.b, 0.5)
+
+            Text {
+                anchors.centerIn: parent
+                text: qsTr("404")
+                color: Theme.systemBlue
+                font.family: Theme.fontFamily
+                font.pixelSize: 17
+            }
+        }
+
+        ComparisonDividerView {
+            objectName: "divider"
+            x: slider.location.x - width / 2
+            y: slider.location.y - height / 2
+            height: area.height
+            handleSide: slider.sliderWidth
+        }
+
+        // A drag counts only when it begins on the divider; the slider decides.
+        MouseArea {
+            anchors.fill: parent
+            preventStealing: true
+            onPressed: mouse => slider.beginDrag(Qt.point(mouse.x, mouse.y))
+            onPositionChanged: mouse => slider.moveDrag(Qt.point(mouse.x, mouse.y))
+            onReleased: slider.endDrag()
+            onCanceled: slider.endDrag()
+        }
+    }
+
+    RoundedShape {
+        id: areaOutline
+
+        width: area.width
+        height: area.height
+        radius: 16
+        color: "black"
+        visible: false
+    }
+
+    ShaderEffectSource {
+        id: areaShape
+
+        width: area.width
+        height: area.height
+        sourceItem: areaOutline
+        visible: false
+    }
+
+    PlainButton {
+        objectName: "downloadButton"
+        x: root.columnX + (root.columnWidth - width) / 2
+        y: root.columnY + root.paddedAreaHeight + Theme.defaultSpacing
+        width: root.buttonWidth
+        height: root.buttonHeight
+        contentItem: Item {
+            CustomGradientRoundedRectangle {
+                anchors.fill: parent
+                cornerRadius: 16
+            }
+
+            SymbolLabel {
+                anchors.centerIn: parent
+                systemName: "square.and.arrow.down"
+                text: qsTr("Download")
+            }
+        }
+        onClicked: screenState.saveUpscaledImageToPhotos()
+    }
+
+    NavHeaderView {
+        x: root.columnX
+        y: root.columnY - 50
+        width: root.columnWidth
+        title: "Result"
+        showDismissButton: true
+    }
+}

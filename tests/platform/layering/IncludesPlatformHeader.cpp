@@ -1,0 +1,2 @@
+// Builds: platform code reaches the platform layer's own headers.
+#include "UserDefaults.h"

@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Layouts
+import Brisvale.Ui
+
+// The header row of a presented screen: an optional close button at the leading edge and the
+// title in the middle, nudged 18 to the left.
+Item {
+    id: root
+
+    // Shown as it is, not translated.
+    required property string title
+    required property bool showDismissButton
+
+    implicitWidth: row.implicitWidth + 2 * Theme.defaultPadding
+    implicitHeight: row.implicitHeight + 2 * Theme.defaultPadding
+
+    RowLayout {
+        id: row
+
+        anchors.fill: parent
+        anchors.margins: Theme.defaultPadding
+        spacing: Theme.defaultSpacing
+
+        PlainButton {
+            objectName: "dismissButton"
+            visible: root.showDismissButton
+            Layout.leftMargin: Theme.defaultPadding
+            Layout.preferredWidth: 24
+            Layout.preferredHeight: 24
+            contentItem: SymbolImage {
+                systemName: "xmark.square"
+                color: Theme.primary
+            }
+            onClicked: {
+                Console.print("dismiss");
+                Presentation.dismiss();
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+        }
+
+        Text {
+            objectName: "title"
+            text: root.title
+            color: Theme.primary
+            font.family: Theme.fontFamily
+            font.pixelSize: 18
+            font.bold: true
+            transform: Translate {
+                x: -18
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+        }
+    }
+}
