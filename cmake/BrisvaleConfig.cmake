@@ -9,6 +9,11 @@ set(BRISVALE_UPSCALE_HOST "http://127.0.0.1:8765" CACHE STRING "Base address of 
 set(BRISVALE_UPSCALE_API_KEY "brisvaledevkey000000000000000000000000000000000001"
     CACHE STRING "API key of the upscale service (50 lowercase letters and digits)")
 
+# The app's web host: the terms and privacy pages and most addresses of the hosted pages. A host
+# text with its port where it has one, no scheme: the code adds the scheme, and the link rules
+# compare texts that hold the port.
+set(BRISVALE_WEB_HOST "127.0.0.1:8766" CACHE STRING "Host (and port) of the app's web pages")
+
 string(LENGTH "${BRISVALE_UPSCALE_API_KEY}" _brisvale_key_length)
 if(NOT _brisvale_key_length EQUAL 50)
     message(FATAL_ERROR "BRISVALE_UPSCALE_API_KEY must be 50 characters long")
