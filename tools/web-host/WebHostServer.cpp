@@ -1,0 +1,62 @@
+#include "WebHostServer.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponse>
+#include <QSslConfiguration>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QHttpServerResponse page(const QString &name, const QHttpServerRequest &request)
+{
+    const bool dark = QUrlQuery(request.url()).hasQueryItem(u"dark"_s);
+    QByteArray html = readAll(u":/web-host/"_s + name);
+    html.replace("{{appearance}}", dark ? "dark" : "light");
+    return QHttpServerResponse("text/html; charset=utf-8", html);
+}
+
+} // namespace
+
+WebHostServer::WebHostServer(const QSslCertificate &certificate, const QSslKey &key,
+                             QObject *parent)
+    : QObject(parent), m_http(new QHttpServer(this))
+{
+    m_http->sslSetup(certificate, key);
+    m_http->route(u"/wellness/terms.php"_s, QHttpServerRequest::Method::Get,
+                  [](const QHttpServerRequest &request) { return page(u"terms.html"_s, request); });
+    m_http->route(
+        u"/wellness/privacy.php"_s, QHttpServerRequest::Method::Get,
+        [](const QHttpServerRequest &request) { return page(u"privacy.html"_s, request); });
+}
+
+QSslCertificate WebHostServer::builtCertificate()
+{
+    return QSslCertificate(readAll(QString::fromUtf8(BRISVALE_WEB_HOST_CERTIFICATE)));
+}
+
+QSslKey WebHostServer::builtKey()
+{
+    return QSslKey(readAll(QString::fromUtf8(BRISVALE_WEB_HOST_KEY)), QSsl::Rsa);
+}
+
+quint16 WebHostServer::listen(quint16 port)
+{
+    m_port = m_http->listen(QHostAddress::LocalHost, port);
+    return m_port;
+}
+
+QString WebHostServer::host() const
+{
+    return u"127.0.0.1:%1"_s.arg(m_port);
+}
