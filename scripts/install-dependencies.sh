@@ -14,7 +14,7 @@ packages=(
     qml6-module-qt5compat-graphicaleffects qml6-module-qtquick-dialogs
     qml6-module-qt-labs-folderlistmodel
     fonts-inter bootstrap-icons xvfb xauth libgl1-mesa-dri
-    libjpeg62-turbo-dev libvips-tools hyperfine
+    libjpeg62-turbo-dev libvips-tools hyperfine openssl
 )
 
 missing=()
