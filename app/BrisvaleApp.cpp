@@ -4,18 +4,22 @@
 #include "UserDefaults.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QUrl>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(BrisvalePlugin)
 
 namespace {
 
 // The data location and so the store depend on the application's name, which must be set before
-// anything reads them.
+// anything reads them. WebEngine must be set up before the application object too; its
+// processes start only when a page is first shown.
 int &namedApplication(int &argc)
 {
+    QtWebEngineQuick::initialize();
     QGuiApplication::setApplicationName(QString::fromUtf8(BrisvaleConfig::displayName));
     QGuiApplication::setApplicationVersion(QString::fromUtf8(BrisvaleConfig::shortVersion));
     return argc;

@@ -1,0 +1,33 @@
+#include "PinnedCertificates.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+const QString folder = QStringLiteral(":/Brisvale/Certificates");
+} // namespace
+
+QList<QSslCertificate> PinnedCertificates::all()
+{
+    QList<QSslCertificate> certificates;
+    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+        QFile file(folder + u'/' + name);
+        if (file.open(QIODevice::ReadOnly))
+            certificates += QSslCertificate::fromData(file.readAll());
+    }
+    return certificates;
+}
+
+bool PinnedCertificates::pins(const QList<QSslCertificate> &chain)
+{
+    if (chain.isEmpty())
+        return false;
+    const QByteArray digest = chain.first().digest(QCryptographicHash::Sha256);
+    const QList<QSslCertificate> pinned = all();
+    return std::any_of(pinned.cbegin(), pinned.cend(), [&digest](const QSslCertificate &c) {
+        return c.digest(QCryptographicHash::Sha256) == digest;
+    });
+}

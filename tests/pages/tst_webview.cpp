@@ -1,0 +1,189 @@
+#include "TestSupport.h"
+#include "WebHostServer.h"
+
+#include <QHttpServer>
+#include <QHttpServerResponse>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtWebEngineCore/qwebengineloadinginfo.h>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <algorithm>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Brisvale_PageScenesPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString sparkles = u"\u2728"_s;
+
+// Plain HTTP pages on 127.0.0.1 with links out of them; "localhost" below reaches the same
+// server under another host name.
+class LinkPages {
+public:
+    LinkPages()
+    {
+        m_http.route(u"/links"_s, [] {
+            return QHttpServerResponse(
+                "text/html",
+                "<html><body><a id='same' href='/plain'>same</a>"
+                "<a id='blank' target='_blank' href='/plain?from=blank'>blank</a></body></html>");
+        });
+        m_http.route(u"/plain"_s, [] {
+            return QHttpServerResponse("text/html", "<html><title>plain</title></html>");
+        });
+        m_port = m_http.listen(QHostAddress::LocalHost, 0);
+    }
+    QString address(const QString &host, const QString &path) const
+    {
+        return u"http://%1:%2%3"_s.arg(host).arg(m_port).arg(path);
+    }
+
+private:
+    QHttpServer m_http;
+    quint16 m_port = 0;
+};
+
+} // namespace
+
+class TestWebView : public QObject {
+    Q_OBJECT
+
+    TemporaryDataHome m_home;
+    WebHostServer m_webHost{WebHostServer::builtCertificate(), WebHostServer::builtKey()};
+    // The same pages under a certificate that this build does not pin.
+    WebHostServer m_foreignHost{
+        QSslCertificate::fromPath(QStringLiteral(FOREIGN_CERTIFICATE_DIR "/selfsigned-cert.pem"))
+            .value(0),
+        [] {
+            QFile key(QStringLiteral(FOREIGN_CERTIFICATE_DIR "/selfsigned-key.pem"));
+            return key.open(QIODevice::ReadOnly) ? QSslKey(key.readAll(), QSsl::Rsa) : QSslKey();
+        }()};
+    LinkPages m_links;
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_scene;
+
+    QObject *view() const { return m_scene->findChild<QObject *>(u"webEngineView"_s); }
+
+    // Shows `address` and waits until the view has finished loading it, or `timeout` has passed.
+    bool show(const QString &address, int timeout = 20'000)
+    {
+        QSignalSpy loads(view(), SIGNAL(loadingChanged(QWebEngineLoadingInfo)));
+        m_scene->setProperty("address", address);
+        return QTest::qWaitFor(
+            [&] {
+                return std::any_of(loads.cbegin(), loads.cend(), [&](const QList<QVariant> &load) {
+                    // The type has no default value, so it is read in place.
+                    const auto &info =
+                        *static_cast<const QWebEngineLoadingInfo *>(load.at(0).constData());
+                    return info.url() == QUrl(address) &&
+                           info.status() != QWebEngineLoadingInfo::LoadStartedStatus;
+                });
+            },
+            timeout);
+    }
+
+    // Clicks the element with this id in the shown page, as a person's click arrives.
+    void click(const QString &id)
+    {
+        QMetaObject::invokeMethod(
+            view(), "runJavaScript",
+            Q_ARG(QString, u"document.getElementById('%1').click()"_s.arg(id)));
+    }
+
+public:
+    // Before the application object, as WebEngine requires.
+    static void initMain() { QtWebEngineQuick::initialize(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_webHost.listen() != 0);
+        QVERIFY(m_foreignHost.listen() != 0);
+        m_engine.addImportPath(u"qrc:/"_s);
+        QQmlComponent component(&m_engine,
+                                QUrl(u"qrc:/Brisvale/PageScenes/scenes/WebViewScene.qml"_s));
+        m_scene.reset(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(m_scene, qPrintable(component.errorString()));
+        m_window.resize(390, 844);
+        m_scene->setParentItem(m_window.contentItem());
+        m_scene->setSize(QSizeF(390, 844));
+        m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    void loadsThePinnedWebHostAndPrintsOneLinePerNavigation()
+    {
+        ConsoleCapture console;
+        const QString terms =
+            u"https://"_s + m_webHost.host() + u"/wellness/terms.php?lang=en&iOS"_s;
+        QVERIFY(show(terms));
+        QCOMPARE(view()->property("title").toString(), u"Terms of Use"_s);
+        QCOMPARE(console.lines(), QStringList{sparkles + terms});
+    }
+
+    void refusesAHostWithAnyOtherCertificate()
+    {
+        ConsoleCapture console;
+        const QString terms = u"https://"_s + m_foreignHost.host() + u"/wellness/terms.php"_s;
+        QVERIFY(show(terms));
+        QVERIFY(view()->property("title").toString() != u"Terms of Use"_s);
+        QCOMPARE(console.lines(), QStringList{sparkles + terms});
+    }
+
+    void loadsNothingForATextThatIsNoAddress_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("a space in the host") << u"http://exa mple.com/"_s;
+        QTest::newRow("no scheme") << u"example.com/terms"_s;
+        QTest::newRow("a bad percent sequence") << u"http://example.com/%zz"_s;
+    }
+
+    void loadsNothingForATextThatIsNoAddress()
+    {
+        QVERIFY(show(u"about:blank"_s));
+        ConsoleCapture console;
+        QFETCH(QString, text);
+        m_scene->setProperty("address", text);
+        QTest::qWait(300);
+        QCOMPARE(view()->property("url").toUrl(), QUrl(u"about:blank"_s));
+        QCOMPARE(console.lines(), QStringList());
+    }
+
+    void followsEveryLinkWithAnAddressOnce_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("same host") << u"127.0.0.1"_s;
+        QTest::newRow("another host") << u"localhost"_s;
+    }
+
+    void followsEveryLinkWithAnAddressOnce()
+    {
+        QFETCH(QString, host);
+        const QString links = m_links.address(host, u"/links"_s);
+        for (const QString &id : {u"same"_s, u"blank"_s}) {
+            QVERIFY(show(u"about:blank"_s));
+            QVERIFY(show(links));
+            ConsoleCapture console;
+            click(id);
+            QTRY_COMPARE(view()->property("title").toString(), u"plain"_s);
+            const QString target =
+                m_links.address(host, id == u"same"_s ? u"/plain"_s : u"/plain?from=blank"_s);
+            QCOMPARE(view()->property("url").toUrl(), QUrl(target));
+            QCOMPARE(console.lines(), QStringList{sparkles + target});
+        }
+    }
+};
+
+QTEST_MAIN(TestWebView)
+#include "tst_webview.moc"
