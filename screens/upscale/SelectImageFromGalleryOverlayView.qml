@@ -1,8 +1,8 @@
 import QtQuick
 import Brisvale.Ui
 
-// What the empty image area shows: the placeholder picture, pulsing without end, above
-// "Select Image From Photos".
+// What the empty image area shows: the placeholder picture, pulsing without end while it is on
+// screen, above "Select Image From Photos".
 Item {
     id: root
 
@@ -24,8 +24,10 @@ Item {
         name: "image-placeholder"
         fillMode: SvgImage.PreserveAspectFit
 
+        // A hidden page would otherwise have the window draw every frame for nothing.
         SequentialAnimation on opacity {
             loops: Animation.Infinite
+            running: root.visible
 
             NumberAnimation {
                 to: 0.35

@@ -84,7 +84,22 @@ bool firstLaunch(AppDriver &driver, AppData &appData)
            driver.waitForItem(QStringLiteral("historyPicture0")) != nullptr;
 }
 
-bool relaunch(AppDriver &driver, AppData &appData)
+// Whether the window draws no frame for a while once what the last step started has settled:
+// an app at rest must not keep the GPU and a core busy.
+bool restsWithoutFrames(QQuickWindow &window, const QString &where)
+{
+    QTest::qWait(1000);
+    int frames = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { ++frames; });
+    QTest::qWait(2000);
+    QObject::disconnect(counting);
+    if (frames != 0)
+        AppDriver::fail(QStringLiteral("%1 frames in 2 s at rest on %2").arg(frames).arg(where));
+    return frames == 0;
+}
+
+bool relaunch(AppDriver &driver, AppData &appData, QQuickWindow &window)
 {
     if (appData.showOnboardingLegacy()) {
         AppDriver::fail(QStringLiteral("onboarding came back"));
@@ -97,7 +112,9 @@ bool relaunch(AppDriver &driver, AppData &appData)
         AppDriver::fail(QStringLiteral("the history holds more than the one result"));
         return false;
     }
-    return true;
+    return restsWithoutFrames(window, QStringLiteral("the history tab")) &&
+           driver.tap(QStringLiteral("tabButton2")) &&
+           restsWithoutFrames(window, QStringLiteral("the settings tab"));
 }
 
 bool failedUpscale(AppDriver &driver, AppData &appData, const QString &expectedAlert)
@@ -136,7 +153,7 @@ int runPhase(const QString &phase, BrisvaleApp &app)
     if (phase == QLatin1String("first"))
         ok = firstLaunch(driver, *appData);
     else if (phase == QLatin1String("relaunch"))
-        ok = relaunch(driver, *appData);
+        ok = relaunch(driver, *appData, *window);
     else if (phase == QLatin1String("service-stopped"))
         ok = failedUpscale(driver, *appData, QStringLiteral("Unknown Error"));
     else if (phase == QLatin1String("service-slow"))
