@@ -14,6 +14,11 @@ set(BRISVALE_UPSCALE_API_KEY "brisvaledevkey000000000000000000000000000000000001
 # compare texts that hold the port.
 set(BRISVALE_WEB_HOST "127.0.0.1:8766" CACHE STRING "Host (and port) of the app's web pages")
 
+# The cloud document database: the address of one CouchDB database. The default is the local
+# pouchdb-server that scripts/run-app.sh starts.
+set(BRISVALE_DOCUMENT_DATABASE "http://127.0.0.1:5984/brisvale"
+    CACHE STRING "Address of the document database (CouchDB HTTP API)")
+
 string(LENGTH "${BRISVALE_UPSCALE_API_KEY}" _brisvale_key_length)
 if(NOT _brisvale_key_length EQUAL 50)
     message(FATAL_ERROR "BRISVALE_UPSCALE_API_KEY must be 50 characters long")

@@ -11,4 +11,5 @@ inline const QString userPersonaFromOnboarding = QStringLiteral("userPersonaFrom
 inline const QString onboardData = QStringLiteral("onboardData");
 inline const QString selectedLanguage = QStringLiteral("selected_language");
 inline const QString themeColor = QStringLiteral("themeColor");
+inline const QString userEmail = QStringLiteral("userEmail");
 } // namespace UserDefaultsKeys

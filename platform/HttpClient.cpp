@@ -107,6 +107,18 @@ QCoro::Task<HttpAnswer> HttpClient::get(QUrl url, QList<QPair<QByteArray, QByteA
     co_return co_await finishing;
 }
 
+QCoro::Task<HttpAnswer> HttpClient::send(QByteArray method, QUrl url, QByteArray body,
+                                         QList<QPair<QByteArray, QByteArray>> headers)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(int(m_timeout.count()));
+    for (const auto &[name, value] : std::as_const(headers))
+        request.setRawHeader(name, value);
+    const QCoro::Task<HttpAnswer> finishing =
+        finish(m_manager->sendCustomRequest(request, method, body));
+    co_return co_await finishing;
+}
+
 QCoro::Task<HttpAnswer> HttpClient::finish(QNetworkReply *reply)
 {
     co_await reply;

@@ -57,6 +57,10 @@ public:
     // A GET with the given request headers.
     QCoro::Task<HttpAnswer> get(QUrl url, QList<QPair<QByteArray, QByteArray>> headers = {});
 
+    // Any request whose body is held in memory (a JSON document, say); an empty body sends none.
+    QCoro::Task<HttpAnswer> send(QByteArray method, QUrl url, QByteArray body,
+                                 QList<QPair<QByteArray, QByteArray>> headers = {});
+
     struct Form {
         QHttpMultiPart *multiPart; // owned by the caller
         bool streamedFromFile;

@@ -24,14 +24,30 @@ for package in "${packages[@]}"; do
     fi
 done
 
-if ((${#missing[@]} == 0)); then
-    exit 0
+if ((${#missing[@]} > 0)); then
+    sudo=""
+    if ((EUID != 0)); then
+        sudo="sudo"
+    fi
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
 
-sudo=""
-if ((EUID != 0)); then
-    sudo="sudo"
+# The npm peers (a CouchDB-protocol server), exactly as the committed lockfile says; again only
+# when the lockfile changed since the last install.
+peers="$(dirname "$0")/../tools/npm-peers"
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    echo "Node.js 20.19 or newer with npm is needed for the local peers (tools/npm-peers)." >&2
+    exit 1
 fi
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number);
+              process.exit(a > 20 || (a === 20 && b >= 19) ? 0 : 1)'; then
+    echo "Node.js $(node --version) is too old: the local peers need 20.19 or newer." >&2
+    exit 1
+fi
+if ! cmp -s "$peers/package-lock.json" "$peers/node_modules/.installed-from-lockfile"; then
+    echo "Installing the npm peers"
+    (cd "$peers" && npm ci --no-audit --no-fund --loglevel=error &&
+        cp package-lock.json node_modules/.installed-from-lockfile)
+fi

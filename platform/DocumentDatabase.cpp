@@ -1,0 +1,218 @@
+#include "DocumentDatabase.h"
+
+#include "BrisvaleConfig.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// Enough for a write that races a few others on one document; a document that changes more
+// often than this is a fault somewhere else, reported rather than chased for ever.
+constexpr int writeAttempts = 8;
+// Queries look for one user's documents; no match may be cut off.
+constexpr int queryLimit = 1'000'000;
+
+const QList<QPair<QByteArray, QByteArray>> jsonHeaders{
+    {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")},
+    {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}};
+
+Error databaseError(DocumentDatabase::ErrorCode code, const QString &description)
+{
+    return Error{QString::fromLatin1(DocumentDatabase::errorDomain), code, description};
+}
+
+// The server's own words for a refused request, which never hold the database's address.
+Error refusal(const HttpAnswer &answer)
+{
+    if (answer.error)
+        return *answer.error;
+    const QJsonObject body = QJsonDocument::fromJson(answer.body.value_or(QByteArray())).object();
+    const QString reason = body.value(QStringLiteral("reason")).toString();
+    return databaseError(DocumentDatabase::refused,
+                         QStringLiteral("The database refused the request (status %1)%2")
+                             .arg(answer.status)
+                             .arg(reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+}
+
+QByteArray json(const QVariantMap &map)
+{
+    return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+DocumentDatabase::DocumentDatabase(QUrl databaseAddress) : m_address(std::move(databaseAddress)) {}
+
+DocumentDatabase &DocumentDatabase::defaultDatabase()
+{
+    static DocumentDatabase database(QUrl(QString::fromUtf8(BrisvaleConfig::documentDatabase)));
+    return database;
+}
+
+QUrl DocumentDatabase::addressOf(const QString &relativePath) const
+{
+    // The path words of a document id may hold "/", "@" and any other character: each is
+    // percent-encoded, so "/" stays inside the one id.
+    return QUrl(m_address.toString(QUrl::FullyEncoded) + u'/' + relativePath, QUrl::StrictMode);
+}
+
+QCoro::Task<std::optional<Error>> DocumentDatabase::ensureDatabase()
+{
+    if (m_databaseReady)
+        co_return std::nullopt;
+    const QCoro::Task<HttpAnswer> creating = m_http.send("PUT", m_address, {}, jsonHeaders);
+    const HttpAnswer answer = co_await creating;
+    // 412: it exists already.
+    if (answer.error || (answer.status != 201 && answer.status != 202 && answer.status != 412))
+        co_return refusal(answer);
+    m_databaseReady = true;
+    co_return std::nullopt;
+}
+
+QCoro::Task<DocumentDatabase::Read> DocumentDatabase::read(QString id)
+{
+    const QCoro::Task<HttpAnswer> reading = m_http.send(
+        "GET", addressOf(QString::fromLatin1(QUrl::toPercentEncoding(id))), {}, jsonHeaders);
+    const HttpAnswer answer = co_await reading;
+    if (!answer.error && answer.status == 404)
+        co_return Read{};
+    if (answer.error || answer.status != 200)
+        co_return Read{refusal(answer), std::nullopt};
+    const QJsonDocument document = QJsonDocument::fromJson(answer.body.value_or(QByteArray()));
+    if (!document.isObject())
+        co_return Read{databaseError(unreadableAnswer,
+                                     QStringLiteral("The database answered with no document")),
+                       std::nullopt};
+    co_return Read{std::nullopt, document.object().toVariantMap()};
+}
+
+QCoro::Task<DocumentDatabase::Written> DocumentDatabase::write(QString id, QVariantMap document)
+{
+    const QCoro::Task<HttpAnswer> writing =
+        m_http.send("PUT", addressOf(QString::fromLatin1(QUrl::toPercentEncoding(id))),
+                    json(document), jsonHeaders);
+    const HttpAnswer answer = co_await writing;
+    if (!answer.error && answer.status == 409)
+        co_return Written{std::nullopt, true};
+    if (answer.error || (answer.status != 201 && answer.status != 202))
+        co_return Written{refusal(answer), false};
+    co_return Written{};
+}
+
+QCoro::Task<std::optional<Error>> DocumentDatabase::readChangeWrite(QString id, Change change)
+{
+    const QCoro::Task<std::optional<Error>> preparing = ensureDatabase();
+    if (auto error = co_await preparing)
+        co_return error;
+    for (int attempt = 0; attempt < writeAttempts; ++attempt) {
+        const QCoro::Task<Read> reading = read(id);
+        const Read stored = co_await reading;
+        if (stored.error)
+            co_return stored.error;
+        auto changed = change(stored.document);
+        if (auto *error = std::get_if<Error>(&changed))
+            co_return *error;
+        QVariantMap document = std::get<QVariantMap>(std::move(changed));
+        // The revision that was read: a write over anything newer is a conflict.
+        if (stored.document)
+            document.insert(QStringLiteral("_rev"), stored.document->value(QStringLiteral("_rev")));
+        else
+            document.remove(QStringLiteral("_rev"));
+        const QCoro::Task<Written> writing = write(id, std::move(document));
+        const Written written = co_await writing;
+        if (!written.conflicted)
+            co_return written.error;
+    }
+    co_return databaseError(keptChanging, QStringLiteral("The document kept changing"));
+}
+
+QCoro::Task<std::optional<Error>> DocumentDatabase::updateDocument(QStringList path,
+                                                                   QVariantMap fields)
+{
+    const QString id = path.join(u'/');
+    const QCoro::Task<std::optional<Error>> updating = readChangeWrite(
+        id, [&id, &fields](std::optional<QVariantMap> stored) -> std::variant<QVariantMap, Error> {
+            if (!stored)
+                return databaseError(documentNotFound,
+                                     QStringLiteral("No document to update at ") + id);
+            for (auto field = fields.cbegin(); field != fields.cend(); ++field)
+                stored->insert(field.key(), field.value());
+            return *stored;
+        });
+    co_return co_await updating;
+}
+
+QCoro::Task<std::optional<Error>> DocumentDatabase::setDocument(QStringList path, QVariantMap data)
+{
+    const QCoro::Task<std::optional<Error>> setting = readChangeWrite(
+        path.join(u'/'),
+        [&data](std::optional<QVariantMap>) -> std::variant<QVariantMap, Error> { return data; });
+    co_return co_await setting;
+}
+
+QCoro::Task<std::optional<Error>> DocumentDatabase::ensureIndex(QString field)
+{
+    if (m_indexedFields.contains(field))
+        co_return std::nullopt;
+    const QJsonObject index{
+        {QStringLiteral("index"), QJsonObject{{QStringLiteral("fields"), QJsonArray{field}}}}};
+    const QCoro::Task<HttpAnswer> indexing =
+        m_http.send("POST", addressOf(QStringLiteral("_index")),
+                    QJsonDocument(index).toJson(QJsonDocument::Compact), jsonHeaders);
+    const HttpAnswer answer = co_await indexing;
+    if (answer.error || answer.status != 200)
+        co_return refusal(answer);
+    m_indexedFields.append(field);
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::variant<QList<StoredDocument>, Error>>
+DocumentDatabase::documentsWhere(QStringList collectionPath, QString field, QString value)
+{
+    const QCoro::Task<std::optional<Error>> preparing = ensureDatabase();
+    if (auto error = co_await preparing)
+        co_return *error;
+    const QCoro::Task<std::optional<Error>> indexing = ensureIndex(field);
+    if (auto error = co_await indexing)
+        co_return *error;
+
+    // The collection's documents are the ids that start with its path and a "/".
+    const QString prefix = collectionPath.join(u'/') + u'/';
+    QJsonObject idRange;
+    idRange.insert(QStringLiteral("$gt"), prefix);
+    idRange.insert(QStringLiteral("$lt"), QString(prefix + QChar(0xFFFF)));
+    QJsonObject selector;
+    selector.insert(QStringLiteral("_id"), idRange);
+    selector.insert(field, value);
+    QJsonObject query;
+    query.insert(QStringLiteral("selector"), selector);
+    query.insert(QStringLiteral("limit"), queryLimit);
+    const QCoro::Task<HttpAnswer> finding =
+        m_http.send("POST", addressOf(QStringLiteral("_find")),
+                    QJsonDocument(query).toJson(QJsonDocument::Compact), jsonHeaders);
+    const HttpAnswer answer = co_await finding;
+    if (answer.error || answer.status != 200)
+        co_return refusal(answer);
+    const QJsonValue docs = QJsonDocument::fromJson(answer.body.value_or(QByteArray()))
+                                .object()
+                                .value(QStringLiteral("docs"));
+    if (!docs.isArray())
+        co_return databaseError(unreadableAnswer,
+                                QStringLiteral("The database answered with no documents"));
+
+    QList<StoredDocument> found;
+    for (const QJsonValue &entry : docs.toArray()) {
+        QVariantMap data = entry.toObject().toVariantMap();
+        const QString id = data.value(QStringLiteral("_id")).toString();
+        const QString documentId = id.mid(prefix.size());
+        // A document of a collection further down is not one of this collection's.
+        if (!id.startsWith(prefix) || documentId.contains(u'/'))
+            continue;
+        for (auto key = data.begin(); key != data.end();)
+            key = key.key().startsWith(u'_') ? data.erase(key) : std::next(key);
+        found.append({documentId, data});
+    }
+    co_return found;
+}
