@@ -38,7 +38,7 @@ public:
     // middle and its travel ends at the right edge. Later size changes keep these bounds.
     Q_INVOKABLE void setupSlider(qreal width, qreal height);
     // Moves the divider to `x` when 0 < x < the area's width; any other x changes nothing.
-    Q_INVOKABLE void updateSlider(qreal x);
+    void updateSlider(qreal x);
 
     // A finger went down at `point`; the drag is the divider's only when the point lies on it.
     Q_INVOKABLE void beginDrag(QPointF point);

@@ -1,15 +1,15 @@
 #include "WebPages.h"
 
-#include <QJSEngine>
+#include "OwnedByProcess.h"
+
 #include <QQuickWebEngineProfile>
 #include <QStandardPaths>
 
 WebPages *WebPages::create(QQmlEngine *, QJSEngine *)
 {
+    // Every window's pages share the profile.
     static WebPages *instance = new WebPages;
-    // The process owns it, not any one engine: every window's pages share the profile.
-    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
-    return instance;
+    return ownedByProcess(instance);
 }
 
 WebPages::WebPages() : m_profile(new QQuickWebEngineProfile(this))

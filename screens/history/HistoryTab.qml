@@ -48,15 +48,16 @@ Item {
     Item {
         id: stack
 
-        // The spacer, the empty state while it shows, and the grid share what the title leaves.
-        readonly property var heights: {
-            const minimums = root.isEmpty ? [Theme.defaultSpacing, emptyState.minimumHeight, 0]
-                                          : [Theme.defaultSpacing, 0];
-            const spacings = minimums.length * Theme.defaultSpacing;
-            return historyState.shareHeight(height - title.y - title.height - spacings, minimums);
-        }
-
         anchors.fill: parent
+
+        HistoryPageLayout {
+            id: pageLayout
+
+            availableHeight: stack.height - title.y - title.height
+            spacing: Theme.defaultSpacing
+            showsEmptyState: root.isEmpty
+            emptyStateMinimumHeight: emptyState.minimumHeight
+        }
 
         Text {
             id: title
@@ -78,10 +79,10 @@ Item {
 
             objectName: "emptyHistoryView"
             visible: root.isEmpty
-            y: title.y + title.height + Theme.defaultSpacing + stack.heights[0]
+            y: title.y + title.height + Theme.defaultSpacing + pageLayout.spacerHeight
                + Theme.defaultSpacing
             width: parent.width
-            height: root.isEmpty ? stack.heights[1] : 0
+            height: pageLayout.emptyStateHeight
         }
 
         ListView {
@@ -90,7 +91,7 @@ Item {
             objectName: "historyGrid"
             y: parent.height - height
             width: parent.width
-            height: stack.heights[stack.heights.length - 1]
+            height: pageLayout.gridHeight
             clip: true
             model: historyState
             // Cells are made two grid heights ahead in both directions, so that their pictures
@@ -125,12 +126,6 @@ Item {
                 id: cell
 
                 required property int index
-                // Changes with every publish of the history, when the cell is built again.
-                required property int revision
-                property bool isComplete: false
-                // Until the page is on screen the cell is not built and holds a picture's room,
-                // so a hidden grid makes no more cells than fill it.
-                property var built: ({ hasPicture: true, location: "", bottomPadding: 0 })
                 property int pictureStatus: HistoryPicture.Null
                 readonly property bool isShown: built.hasPicture
                                                 && pictureStatus !== HistoryPicture.Error
@@ -142,20 +137,13 @@ Item {
                                 : 0
                 visible: isShown
 
-                function build(): void {
-                    cell.built = historyState.buildCell(cell.index);
-                }
+                // Built while the page is on screen, and again at every publish of the history.
+                HistoryCellState {
+                    id: built
 
-                // A hidden page's cells are built by the reload that its coming on screen
-                // brings.
-                onRevisionChanged: {
-                    if (cell.isComplete && root.visible)
-                        cell.build();
-                }
-                Component.onCompleted: {
-                    cell.isComplete = true;
-                    if (root.visible)
-                        cell.build();
+                    tabState: historyState
+                    index: cell.index
+                    pageShown: root.visible
                 }
 
                 PlainButton {
@@ -166,7 +154,7 @@ Item {
                     height: 200
                     contentItem: HistoryPicture {
                         objectName: "historyPicture" + cell.index
-                        location: cell.built.location
+                        location: built.location
                         cornerRadius: 16
                         onStatusChanged: cell.pictureStatus = status
                     }

@@ -3,59 +3,6 @@
 #include "Console.h"
 #include "Queues.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <algorithm>
-
-HistoryCell HistoryGrid::buildCell(const QList<ImagePairModel> &pairs, qsizetype index)
-{
-    if (index < 0 || index >= pairs.size())
-        return {};
-    const QString storedPath = pairs[index].upscaledImagePath;
-    HistoryCell cell;
-    cell.location = currentImageLocation(storedPath);
-    // Opening is all of the read that must happen here: the bytes are decoded off the GUI thread
-    // at the size they are drawn.
-    QFile file(cell.location);
-    if (cell.location.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        Console::print(QStringLiteral("image not found for: "), QFileInfo(storedPath).fileName());
-        return {};
-    }
-    cell.hasPicture = true;
-    cell.bottomPadding = index + 1 == pairs.size() ? lastCellBottomPadding : 0;
-    return cell;
-}
-
-QList<qreal> HistoryGrid::shareHeight(qreal available, const QList<qreal> &minimums)
-{
-    QList<qreal> heights(minimums.size(), 0);
-    QList<bool> settled(minimums.size(), false);
-    qreal left = std::max<qreal>(available, 0);
-    qsizetype sharing = minimums.size();
-    // A piece whose minimum exceeds an equal part takes its minimum. That only shrinks the part
-    // of the others, so repeat until every piece left fits in its part, then share the rest.
-    bool changed = true;
-    while (changed && sharing > 0) {
-        changed = false;
-        const qreal part = left / qreal(sharing);
-        for (qsizetype i = 0; i < minimums.size(); ++i) {
-            if (!settled[i] && minimums[i] > part) {
-                heights[i] = minimums[i];
-                settled[i] = true;
-                left -= minimums[i];
-                --sharing;
-                changed = true;
-            }
-        }
-    }
-    const qreal part = sharing > 0 ? std::max<qreal>(left, 0) / qreal(sharing) : 0;
-    for (qsizetype i = 0; i < minimums.size(); ++i)
-        if (!settled[i])
-            heights[i] = part;
-    return heights;
-}
-
 HistoryTabState::HistoryTabState(QObject *parent) : QAbstractListModel(parent) {}
 
 void HistoryTabState::setViewModel(AppData *viewModel)
@@ -75,7 +22,6 @@ void HistoryTabState::updateRows()
 {
     const QList<ImagePairModel> pairs =
         m_viewModel ? m_viewModel->imagePairs() : QList<ImagePairModel>();
-    ++m_revision;
     const qsizetype kept = m_pairs.size();
     const qsizetype added = pairs.size() - kept;
     // Rows go and come one by one rather than in a reset: the grid may be making cells ahead of
@@ -100,7 +46,7 @@ void HistoryTabState::updateRows()
         endInsertRows();
     }
     if (kept > 0)
-        emit dataChanged(index(int(added)), index(int(m_pairs.size()) - 1), {RevisionRole});
+        emit dataChanged(index(int(added)), index(int(m_pairs.size()) - 1), {Qt::DisplayRole});
 }
 
 void HistoryTabState::setShowResultView(bool show)
@@ -140,8 +86,6 @@ QVariant HistoryTabState::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    if (role == RevisionRole)
-        return m_revision;
     if (role == Qt::DisplayRole)
         return QVariant::fromValue(m_pairs[index.row()]);
     return {};
@@ -149,22 +93,7 @@ QVariant HistoryTabState::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> HistoryTabState::roleNames() const
 {
-    return {{Qt::DisplayRole, "display"}, {RevisionRole, "revision"}};
-}
-
-QVariantMap HistoryTabState::buildCell(int index) const
-{
-    const HistoryCell cell = HistoryGrid::buildCell(m_pairs, index);
-    return {
-        {QStringLiteral("hasPicture"), cell.hasPicture},
-        {QStringLiteral("location"), cell.location},
-        {QStringLiteral("bottomPadding"), cell.bottomPadding},
-    };
-}
-
-QList<qreal> HistoryTabState::shareHeight(qreal available, const QList<qreal> &minimums) const
-{
-    return HistoryGrid::shareHeight(available, minimums);
+    return {{Qt::DisplayRole, "display"}};
 }
 
 void HistoryTabState::cellTapped(int index)

@@ -11,38 +11,11 @@
 
 #include <optional>
 
-// One cell of the history grid as it is built: whether it shows a picture at all, the file it
-// shows and the extra room below it.
-struct HistoryCell {
-    bool hasPicture = false;
-    // The enlarged image's file in today's documents directory.
-    QString location;
-    qreal bottomPadding = 0;
-
-    friend bool operator==(const HistoryCell &, const HistoryCell &) = default;
-};
-
-namespace HistoryGrid {
-
-// Only the last cell gets it, so the last picture can be scrolled clear of what lies below.
-inline constexpr qreal lastCellBottomPadding = 20;
-
-// Builds cell `index` of `pairs` (newest first). A file that cannot be read prints
-// "image not found for: " with its name and leaves the cell without a picture; so does an index
-// outside the list, silently.
-HistoryCell buildCell(const QList<ImagePairModel> &pairs, qsizetype index);
-
-// Shares `available` among stacked pieces that all grow: each gets an equal part, but never less
-// than its minimum; a piece whose minimum is larger takes that and the rest share what is left.
-QList<qreal> shareHeight(qreal available, const QList<qreal> &minimums);
-
-} // namespace HistoryGrid
-
-// What the history tab decides: one row per stored pair in AppData's order, the cells' pictures
-// and padding, and the tap that opens the result cover. Every publish of AppData's list, also of
-// an unchanged one, has the grid build its cells again (the "revision" role changes); rows of a
-// list that only gained newer pairs stay where they are, so the grid keeps its place, and any
-// other list replaces every row.
+// What the history tab decides: one row per stored pair in AppData's order, and the tap that
+// opens the result cover. Every publish of AppData's list, also of an unchanged one, has the grid
+// build its cells again (HistoryCellState): rows of a list that only gained newer pairs stay where
+// they are, so the grid keeps its place, and are announced with dataChanged, since their files may
+// have come or gone; any other list replaces every row.
 class HistoryTabState : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -54,8 +27,6 @@ class HistoryTabState : public QAbstractListModel {
                    setSelectedImagePairFromScreens NOTIFY selectedImagePairChanged)
 
 public:
-    enum Role { RevisionRole = Qt::UserRole + 1 };
-
     explicit HistoryTabState(QObject *parent = nullptr);
 
     AppData *viewModel() const { return m_viewModel; }
@@ -67,14 +38,13 @@ public:
     QVariant selectedImagePairForScreens() const;
     void setSelectedImagePairFromScreens(const QVariant &pair);
 
+    // The rows' pairs, newest first.
+    const QList<ImagePairModel> &pairs() const { return m_pairs; }
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // The grid builds cell `index`: { hasPicture, location, bottomPadding }.
-    Q_INVOKABLE QVariantMap buildCell(int index) const;
-    // Heights of the stacked spacer, empty state (when shown) and scroll view.
-    Q_INVOKABLE QList<qreal> shareHeight(qreal available, const QList<qreal> &minimums) const;
     // A tap on the picture of cell `index`: the pair is selected, the result cover is asked for
     // on a later turn of the GUI thread, and "open image " is printed with the pair.
     Q_INVOKABLE void cellTapped(int index);
@@ -92,7 +62,6 @@ private:
     QPointer<AppData> m_viewModel;
     QMetaObject::Connection m_pairsChanged;
     QList<ImagePairModel> m_pairs;
-    int m_revision = 0;
     bool m_showResultView = false;
     std::optional<ImagePairModel> m_selectedImagePair;
 };

@@ -1,8 +1,7 @@
 #include "ChangeParametersState.h"
 
 #include "Console.h"
-
-#include <QJSEngine>
+#include "OwnedByProcess.h"
 
 ChangeParametersState::ChangeParametersState(QObject *parent) : QObject(parent)
 {
@@ -70,9 +69,7 @@ void ChangeParametersState::applySettings()
 
 SegmentedControlAppearance *SegmentedControlAppearance::create(QQmlEngine *, QJSEngine *)
 {
-    SegmentedControlAppearance *appearance = &proxy();
-    QJSEngine::setObjectOwnership(appearance, QJSEngine::CppOwnership);
-    return appearance;
+    return ownedByProcess(&proxy());
 }
 
 SegmentedControlAppearance &SegmentedControlAppearance::proxy()

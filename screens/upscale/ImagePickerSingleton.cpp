@@ -1,17 +1,14 @@
 #include "ImagePickerSingleton.h"
 
 #include "AppDataSingleton.h"
+#include "OwnedByProcess.h"
 #include "Queues.h"
 #include "ScriptedAnswers.h"
-
-#include <QJSEngine>
 
 ImagePickerSingleton *ImagePickerSingleton::create(QQmlEngine *, QJSEngine *)
 {
     static auto *picker = new ImagePickerSingleton(*AppDataSingleton::create(nullptr, nullptr));
-    // The process owns it, not any one engine.
-    QJSEngine::setObjectOwnership(picker, QJSEngine::CppOwnership);
-    return picker;
+    return ownedByProcess(picker);
 }
 
 bool ImagePickerSingleton::answerFromScript()

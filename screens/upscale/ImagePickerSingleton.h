@@ -9,9 +9,9 @@ class AppData;
 class QJSEngine;
 class QQmlEngine;
 
-// The photo picker for the screens: ImagePicker on the one AppData, made on first use and kept
-// until the process ends. The picker's sheet shows the platform file dialog, unless a scripted
-// run answers in its place (ScriptedAnswers).
+// `ImagePicker` for QML: the photo picker on the one AppData. The picker's sheet shows the
+// platform file dialog, unless a scripted run answers in its place (ScriptedAnswers). One for the
+// process (ownedByProcess).
 class ImagePickerSingleton : public ImagePicker {
     Q_OBJECT
     QML_NAMED_ELEMENT(ImagePicker)

@@ -1,17 +1,13 @@
 #include "PhotoAccessPrompt.h"
 
 #include "BrisvaleConfig.h"
+#include "OwnedByProcess.h"
 #include "Queues.h"
 #include "ScriptedAnswers.h"
 
-#include <QJSEngine>
-
 PhotoAccessPrompt *PhotoAccessPrompt::create(QQmlEngine *, QJSEngine *)
 {
-    PhotoAccessPrompt *prompt = &instance();
-    // The process owns it, not any one engine.
-    QJSEngine::setObjectOwnership(prompt, QJSEngine::CppOwnership);
-    return prompt;
+    return ownedByProcess(&instance());
 }
 
 PhotoAccessPrompt &PhotoAccessPrompt::instance()

@@ -10,10 +10,10 @@
 class QJSEngine;
 class QQmlEngine;
 
-// The app's own question for photo-library access: PhotoLibrary asks it the first time an image
-// is saved, and PhotoAccessAlert shows it while isPresented is true. There is one for the app,
-// since the question outlives the result screen that led to it. A scripted answer
-// (ScriptedAnswers) is given without showing anything.
+// `PhotoAccessPrompt` for QML: the app's own question for photo-library access. PhotoLibrary asks
+// it the first time an image is saved, and PhotoAccessAlert shows it while isPresented is true.
+// A scripted answer (ScriptedAnswers) is given without showing anything. One for the process
+// (ownedByProcess), since the question outlives the result screen that led to it.
 class PhotoAccessPrompt : public QObject {
     Q_OBJECT
     QML_ELEMENT

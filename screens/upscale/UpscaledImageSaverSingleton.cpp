@@ -1,17 +1,13 @@
 #include "UpscaledImageSaverSingleton.h"
 
 #include "AppDataSingleton.h"
+#include "OwnedByProcess.h"
 #include "PhotoAccessPrompt.h"
 #include "UserDefaults.h"
 
-#include <QJSEngine>
-
 UpscaledImageSaver *UpscaledImageSaverSingleton::create(QQmlEngine *, QJSEngine *)
 {
-    UpscaledImageSaver *saver = &instance();
-    // The process owns it, not any one engine.
-    QJSEngine::setObjectOwnership(saver, QJSEngine::CppOwnership);
-    return saver;
+    return ownedByProcess(&instance());
 }
 
 UpscaledImageSaver &UpscaledImageSaverSingleton::instance()

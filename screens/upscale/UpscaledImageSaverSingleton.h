@@ -8,11 +8,11 @@
 class QJSEngine;
 class QQmlEngine;
 
-// "Download" for the screens: one UpscaledImageSaver for the app, on the one AppData and the
-// user's photo library (Pictures/Brisvale, access asked through PhotoAccessPrompt). It is made
-// on first use and lives until the process ends, since a save finishes after the result screen
-// that started it has closed. Screens close on its dismissRequested().
-struct UpscaledImageSaverSingleton {
+// `UpscaledImageSaver` for QML: "Download" on the one AppData and the user's photo library
+// (Pictures/Brisvale, access asked through PhotoAccessPrompt). Screens close on its
+// dismissRequested(). One for the process (ownedByProcess), since a save finishes after the
+// result screen that started it has closed.
+class UpscaledImageSaverSingleton {
     Q_GADGET
     QML_FOREIGN(UpscaledImageSaver)
     QML_NAMED_ELEMENT(UpscaledImageSaver)
@@ -21,4 +21,7 @@ struct UpscaledImageSaverSingleton {
 public:
     static UpscaledImageSaver *create(QQmlEngine *, QJSEngine *);
     static UpscaledImageSaver &instance();
+
+private:
+    UpscaledImageSaverSingleton() = default;
 };

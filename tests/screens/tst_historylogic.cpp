@@ -1,6 +1,8 @@
 #include "AppData.h"
 #include "Bundle.h"
 #include "Documents.h"
+#include "HistoryCellState.h"
+#include "HistoryPageLayout.h"
 #include "HistoryTabState.h"
 #include "ImageCoding.h"
 #include "TestSupport.h"
@@ -137,6 +139,44 @@ private slots:
         QCOMPARE(HistoryGrid::shareHeight(available, minimums), heights);
     }
 
+    void pageLayout_data()
+    {
+        QTest::addColumn<qreal>("available"); // below the title
+        QTest::addColumn<bool>("showsEmptyState");
+        QTest::addColumn<qreal>("emptyStateMinimum");
+        QTest::addColumn<qreal>("spacerHeight");
+        QTest::addColumn<qreal>("emptyStateHeight");
+        QTest::addColumn<qreal>("gridHeight");
+
+        // Each piece follows a spacing of 8.
+        QTest::newRow("pictures: spacer and grid halve the page")
+            << 838.0 << false << 506.0 << 411.0 << 0.0 << 411.0;
+        QTest::newRow("empty state fits in a third")
+            << 924.0 << true << 200.0 << 300.0 << 300.0 << 300.0;
+        QTest::newRow("empty state takes its minimum")
+            << 822.0 << true << 506.0 << 146.0 << 506.0 << 146.0;
+    }
+
+    void pageLayout()
+    {
+        QFETCH(qreal, available);
+        QFETCH(bool, showsEmptyState);
+        QFETCH(qreal, emptyStateMinimum);
+        QFETCH(qreal, spacerHeight);
+        QFETCH(qreal, emptyStateHeight);
+        QFETCH(qreal, gridHeight);
+        HistoryPageLayout layout;
+        layout.setSpacing(8);
+        layout.setEmptyStateMinimumHeight(emptyStateMinimum);
+        layout.setShowsEmptyState(showsEmptyState);
+        QSignalSpy changed(&layout, &HistoryPageLayout::heightsChanged);
+        layout.setAvailableHeight(available);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(layout.spacerHeight(), spacerHeight);
+        QCOMPARE(layout.emptyStateHeight(), emptyStateHeight);
+        QCOMPARE(layout.gridHeight(), gridHeight);
+    }
+
     void rowsFollowEveryPublishOfTheHistory_data()
     {
         QTest::addColumn<QStringList>("before"); // ids, oldest first
@@ -178,7 +218,6 @@ private slots:
         state.setViewModel(&appData);
         publish(before);
         QCOMPARE(state.rowCount(), before.size());
-        const int revision = state.data(state.index(0), HistoryTabState::RevisionRole).toInt();
 
         QSignalSpy resets(&state, &QAbstractItemModel::modelReset);
         QSignalSpy removals(&state, &QAbstractItemModel::rowsRemoved);
@@ -200,15 +239,61 @@ private slots:
         if (rebuiltFrom >= 0) {
             QCOMPARE(changes.first().at(0).value<QModelIndex>().row(), rebuiltFrom);
             QCOMPARE(changes.first().at(1).value<QModelIndex>().row(), after.size() - 1);
-            QCOMPARE(changes.first().at(2).value<QList<int>>(),
-                     QList<int>{HistoryTabState::RevisionRole});
+            QCOMPARE(changes.first().at(2).value<QList<int>>(), QList<int>{Qt::DisplayRole});
         }
         for (int row = 0; row < after.size(); ++row) {
             QCOMPARE(state.data(state.index(row)).value<ImagePairModel>().id,
                      after[after.size() - 1 - row]);
-            QVERIFY(state.data(state.index(row), HistoryTabState::RevisionRole).toInt() !=
-                    revision);
+            // Every row's cell is built again: a new row's when it is made, a kept one's when
+            // its row is announced.
+            QVERIFY(row < inserted || (rebuiltFrom >= 0 && row >= rebuiltFrom));
         }
+    }
+
+    void cellIsBuiltOnlyWhileThePageIsShown_data()
+    {
+        QTest::addColumn<bool>("pageShown");
+
+        QTest::newRow("page on screen") << true;
+        QTest::newRow("hidden page") << false;
+    }
+
+    void cellIsBuiltOnlyWhileThePageIsShown()
+    {
+        QFETCH(bool, pageShown);
+        UserDefaults defaults(m_home->path() + QStringLiteral("/defaults.dat"));
+        AppData appData(Bundle(), defaults, unreachableUpscaleEndpoint());
+        for (const QString &id : {QStringLiteral("A"), QStringLiteral("B")}) {
+            appData.imageUpscalerManager().storeImagePair(pairNamed(id, storedPath(id)));
+            writePicture(id);
+        }
+        HistoryTabState state;
+        state.setViewModel(&appData);
+        const auto publish = [&] {
+            QSignalSpy published(&appData, &AppData::imagePairsChanged);
+            appData.reloadHistory();
+            QVERIFY(published.wait());
+        };
+        publish();
+        HistoryCellState cell;
+        cell.setTabState(&state);
+        cell.setIndex(1);
+        cell.setPageShown(pageShown);
+        cell.classBegin();
+        cell.componentComplete();
+        // Not built, it holds a picture's room.
+        QCOMPARE(cell.hasPicture(), true);
+        QCOMPARE(cell.location(),
+                 pageShown ? Documents::filePath(upscaledName(QStringLiteral("A"))) : QString());
+        QCOMPARE(cell.bottomPadding(), pageShown ? 20.0 : 0.0);
+
+        QVERIFY(QFile::remove(Documents::filePath(upscaledName(QStringLiteral("A")))));
+        ConsoleCapture capture;
+        publish();
+        QCOMPARE(cell.hasPicture(), !pageShown);
+        QCOMPARE(capture.lines(),
+                 pageShown ? QStringList{QStringLiteral("image not found for:  A_upscaled.png")}
+                           : QStringList());
     }
 
     void tapSelectsPrintsThenOpensOnALaterTurn()

@@ -317,10 +317,9 @@ private slots:
     void hapticsAreRecordedInOrder()
     {
         HapticsRecorder recorder;
-        HapticsSingleton haptics;
-        haptics.selectionChanged();
-        haptics.impactOccurred(HapticsSingleton::Soft);
-        haptics.notificationOccurred(HapticsSingleton::Error);
+        HapticsSingleton::create(nullptr, nullptr)->selectionChanged();
+        UIImpactFeedbackGenerator(Haptics::ImpactStyle::soft).impactOccurred();
+        UINotificationFeedbackGenerator().notificationOccurred(Haptics::NotificationType::error);
         UINotificationFeedbackGenerator().notificationOccurred(Haptics::NotificationType::success);
         QCOMPARE(recorder.calls(), (QStringList{QStringLiteral("selectionChanged"),
                                                 QStringLiteral("impactOccurred(soft)"),

@@ -1,9 +1,8 @@
 #include "AppDataSingleton.h"
 
 #include "Bundle.h"
+#include "OwnedByProcess.h"
 #include "UserDefaults.h"
-
-#include <QJSEngine>
 
 namespace {
 AppData *instance = nullptr;
@@ -13,9 +12,7 @@ AppData *AppDataSingleton::create(QQmlEngine *, QJSEngine *)
 {
     if (instance == nullptr)
         instance = new AppData(Bundle::main(), UserDefaults::standard(), upscaleEndpoint());
-    // The process owns it, not any one engine.
-    QJSEngine::setObjectOwnership(instance, QJSEngine::CppOwnership);
-    return instance;
+    return ownedByProcess(instance);
 }
 
 AppData *AppDataSingleton::existingInstance()

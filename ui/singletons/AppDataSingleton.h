@@ -9,10 +9,9 @@
 class QJSEngine;
 class QQmlEngine;
 
-// Hands every screen the one AppData. It is made the first time a screen asks for it, that is
-// when the window's content is first built, and lives until the process ends; QML cannot make a
-// second one.
-struct AppDataSingleton {
+// `AppData` for QML: the one AppData of the app, made the first time a screen asks for it, that
+// is when the window's content is first built. One for the process (ownedByProcess).
+class AppDataSingleton {
     Q_GADGET
     QML_FOREIGN(AppData)
     QML_NAMED_ELEMENT(AppData)
@@ -27,6 +26,9 @@ public:
     // point the app at a local service on a free port; BRISVALE_UPSCALE_TIMEOUT_MS shortens the
     // time-out for scripted runs that slow the service down.
     static UpscaleEndpoint upscaleEndpoint();
+
+private:
+    AppDataSingleton() = default;
 };
 
 // ScaleTypes as a QML value type, so screens can read HDScale.rawValue.

@@ -1,18 +1,15 @@
 #include "HapticsSingleton.h"
 
 #include "Haptics.h"
+#include "OwnedByProcess.h"
+
+HapticsSingleton *HapticsSingleton::create(QQmlEngine *, QJSEngine *)
+{
+    static auto *haptics = new HapticsSingleton;
+    return ownedByProcess(haptics);
+}
 
 void HapticsSingleton::selectionChanged()
 {
     UISelectionFeedbackGenerator().selectionChanged();
-}
-
-void HapticsSingleton::impactOccurred(ImpactStyle style)
-{
-    UIImpactFeedbackGenerator(Haptics::ImpactStyle(style)).impactOccurred();
-}
-
-void HapticsSingleton::notificationOccurred(NotificationType type)
-{
-    UINotificationFeedbackGenerator().notificationOccurred(Haptics::NotificationType(type));
 }
