@@ -2,7 +2,7 @@
 
 #include "AppDataSingleton.h"
 #include "Queues.h"
-#include "ScriptedAnswers.h"
+#include "TestSeams.h"
 
 #include <QJSEngine>
 
@@ -16,7 +16,7 @@ ImagePickerSingleton *ImagePickerSingleton::create(QQmlEngine *, QJSEngine *)
 
 bool ImagePickerSingleton::answerFromScript()
 {
-    const std::optional<QUrl> answer = ScriptedAnswers::photoPickerAnswer();
+    const std::optional<QUrl> answer = TestSeams::photoPickerAnswer();
     if (!answer)
         return false;
     MainQueue::async(

@@ -11,7 +11,7 @@ class QQmlEngine;
 
 // The photo picker for the screens: ImagePicker on the one AppData, made on first use and kept
 // until the process ends. The picker's sheet shows the platform file dialog, unless a scripted
-// run answers in its place (ScriptedAnswers).
+// run answers in its place (TestSeams).
 class ImagePickerSingleton : public ImagePicker {
     Q_OBJECT
     QML_NAMED_ELEMENT(ImagePicker)

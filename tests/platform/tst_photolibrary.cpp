@@ -31,6 +31,8 @@ private:
     QList<T> m_values;
 };
 
+const QString statusKey = QStringLiteral("PhotoLibraryAuthorizationStatus");
+
 struct SaveOutcome {
     bool success = false;
     std::optional<Error> error;
@@ -44,7 +46,7 @@ class TestPhotoLibrary : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<UserDefaults> m_defaults;
     int m_prompts = 0;
-    PhotoLibrary::AuthorizationHandler m_answer;
+    PhotoLibrary::PromptAnswer m_answer;
 
     QString defaultsPath() const { return m_dir.filePath(QStringLiteral("defaults.dat")); }
     QString folder() const { return m_dir.filePath(QStringLiteral("Pictures/Brisvale")); }
@@ -52,7 +54,7 @@ class TestPhotoLibrary : public QObject {
     std::unique_ptr<PhotoLibrary> makeLibrary(const QString &where)
     {
         return std::make_unique<PhotoLibrary>(*m_defaults, where,
-                                              [this](PhotoLibrary::AuthorizationHandler answer) {
+                                              [this](PhotoLibrary::PromptAnswer answer) {
                                                   ++m_prompts;
                                                   m_answer = std::move(answer);
                                               });
@@ -106,7 +108,7 @@ private slots:
         library->requestAuthorization(handler);
         QCOMPARE(m_prompts, 1);
         QCOMPARE(statuses.values().size(), 0); // nothing before the user answers
-        m_answer(answer);
+        m_answer(answer, PhotoLibrary::AnswerScope::remembered);
         QTRY_COMPARE(statuses.values(), QList<PhotoAuthorizationStatus>{answer});
 
         // After a restart, with the store read back from its file.
@@ -121,6 +123,54 @@ private slots:
             QTRY_COMPARE(statuses.values(), (QList<PhotoAuthorizationStatus>{answer, answer}));
     }
 
+    void anAnswerForTheWaitingRequestsOnlyLeavesTheStoredAnswer_data()
+    {
+        QTest::addColumn<PhotoAuthorizationStatus>("answer");
+        // What the store held before the question: nothing, or a value that reads as "not
+        // determined".
+        QTest::addColumn<QVariant>("stored");
+
+        QTest::newRow("authorized, nothing stored")
+            << PhotoAuthorizationStatus::authorized << QVariant();
+        QTest::newRow("denied, nothing stored") << PhotoAuthorizationStatus::denied << QVariant();
+        QTest::newRow("restricted, nothing stored")
+            << PhotoAuthorizationStatus::restricted << QVariant();
+        QTest::newRow("limited, nothing stored") << PhotoAuthorizationStatus::limited << QVariant();
+        QTest::newRow("denied over a stored not determined")
+            << PhotoAuthorizationStatus::denied << QVariant(qint64(0));
+        QTest::newRow("authorized over an unknown stored status")
+            << PhotoAuthorizationStatus::authorized << QVariant(qint64(9));
+    }
+
+    void anAnswerForTheWaitingRequestsOnlyLeavesTheStoredAnswer()
+    {
+        QFETCH(PhotoAuthorizationStatus, answer);
+        QFETCH(QVariant, stored);
+        if (stored.isValid())
+            m_defaults->setInteger(statusKey, stored.toLongLong());
+        const std::optional<qint64> before = m_defaults->integer(statusKey);
+        auto library = makeLibrary(folder());
+        Received<PhotoAuthorizationStatus> statuses;
+        const auto handler = [&](PhotoAuthorizationStatus status) { statuses.add(status); };
+
+        library->requestAuthorization(handler);
+        library->requestAuthorization(handler);
+        QCOMPARE(m_prompts, 1);
+        m_answer(answer, PhotoLibrary::AnswerScope::waitingRequestsOnly);
+        QTRY_COMPARE(statuses.values(), (QList<PhotoAuthorizationStatus>{answer, answer}));
+        QCOMPARE(m_defaults->integer(statusKey), before);
+
+        // Read back from its file after a restart, the store still holds what it held, and the
+        // next request asks again.
+        library.reset();
+        m_defaults = std::make_unique<UserDefaults>(defaultsPath());
+        QCOMPARE(m_defaults->integer(statusKey), before);
+        library = makeLibrary(folder());
+        QCOMPARE(library->authorizationStatus(), PhotoAuthorizationStatus::notDetermined);
+        library->requestAuthorization(handler);
+        QCOMPARE(m_prompts, 2);
+    }
+
     void requestsWhileThePromptIsUpShareItsAnswer()
     {
         auto library = makeLibrary(folder());
@@ -129,7 +179,7 @@ private slots:
         library->requestAuthorization(handler);
         library->requestAuthorization(handler);
         QCOMPARE(m_prompts, 1);
-        m_answer(PhotoAuthorizationStatus::authorized);
+        m_answer(PhotoAuthorizationStatus::authorized, PhotoLibrary::AnswerScope::remembered);
         QTRY_COMPARE(statuses.values().size(), 2);
         QCOMPARE(statuses.values().last(), PhotoAuthorizationStatus::authorized);
     }
@@ -140,7 +190,7 @@ private slots:
         bool called = false;
         library->requestAuthorization([&](PhotoAuthorizationStatus) { called = true; });
         library.reset();
-        m_answer(PhotoAuthorizationStatus::authorized);
+        m_answer(PhotoAuthorizationStatus::authorized, PhotoLibrary::AnswerScope::remembered);
         QTest::qWait(50);
         QVERIFY(!called);
     }

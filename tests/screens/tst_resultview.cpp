@@ -1,5 +1,6 @@
 #include "AppDataSingleton.h"
 #include "Documents.h"
+#include "PhotoAccessPrompt.h"
 #include "ScreenFixture.h"
 #include "TestSupport.h"
 #include "UserDefaults.h"
@@ -269,6 +270,53 @@ private slots:
                          (QStringList{QStringLiteral("download tapped"), outcome}));
             QTRY_COMPARE(savedFiles().size(), before + (saves ? save : 0));
             QTRY_COMPARE(appData().showImageSavedToPhotosAlert(), saves);
+        }
+    }
+
+    void aScriptedAnswerLeavesTheStoredAnswerAlone_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("saves");
+
+        QTest::newRow("authorized, nothing stored")
+            << QByteArray("authorized") << QVariant() << true;
+        QTest::newRow("denied, nothing stored") << QByteArray("denied") << QVariant() << false;
+        // The person's answer stands: the question is not asked, so the script is not read.
+        QTest::newRow("authorized over a stored denied")
+            << QByteArray("authorized") << QVariant(qint64(PhotoAuthorizationStatus::denied))
+            << false;
+        QTest::newRow("denied over a stored authorized")
+            << QByteArray("denied") << QVariant(qint64(PhotoAuthorizationStatus::authorized))
+            << true;
+    }
+
+    void aScriptedAnswerLeavesTheStoredAnswerAlone()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QVariant, stored);
+        QFETCH(bool, saves);
+        qputenv("BRISVALE_PHOTO_ACCESS", script);
+        if (stored.isValid())
+            UserDefaults::standard().setInteger(accessKey, stored.toLongLong());
+        const std::optional<qint64> storedBefore = UserDefaults::standard().integer(accessKey);
+        const ImagePairModel pair = writePair(QStringLiteral("scripted"), true, true);
+        const qsizetype before = savedFiles().size();
+        // The second download meets the same question again, answered by the script again.
+        for (int save = 1; save <= 2; ++save) {
+            appData().setShowImageSavedToPhotosAlert(false);
+            open(pair);
+            ConsoleCapture console;
+            m_screen->tap(find("downloadButton"));
+            QTRY_VERIFY(!shown());
+            const QString outcome =
+                saves ? QStringLiteral("Image saved successfully to Photos")
+                      : QStringLiteral("Photos access was not granted. Unable to save image.");
+            QTRY_COMPARE(console.lines(),
+                         (QStringList{QStringLiteral("download tapped"), outcome}));
+            QVERIFY(!PhotoAccessPrompt::instance().isPresented());
+            QTRY_COMPARE(savedFiles().size(), before + (saves ? save : 0));
+            QCOMPARE(UserDefaults::standard().integer(accessKey), storedBefore);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "AppDataSingleton.h"
 
 #include "Bundle.h"
+#include "TestSeams.h"
 #include "UserDefaults.h"
 
 #include <QJSEngine>
@@ -25,13 +26,5 @@ AppData *AppDataSingleton::existingInstance()
 
 UpscaleEndpoint AppDataSingleton::upscaleEndpoint()
 {
-    UpscaleEndpoint endpoint = UpscaleEndpoint::configured();
-    const QString host = qEnvironmentVariable("BRISVALE_UPSCALE_HOST");
-    if (!host.isEmpty())
-        endpoint.baseAddress = QUrl(host);
-    bool isNumber = false;
-    const int timeoutMs = qEnvironmentVariableIntValue("BRISVALE_UPSCALE_TIMEOUT_MS", &isNumber);
-    if (isNumber && timeoutMs > 0)
-        endpoint.timeout = std::chrono::milliseconds(timeoutMs);
-    return endpoint;
+    return TestSeams::upscaleEndpoint();
 }
