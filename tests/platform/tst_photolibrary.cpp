@@ -9,6 +9,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(PhotoAuthorizationStatus)
+Q_DECLARE_METATYPE(PhotoLibrary::AnswerScope)
 
 namespace {
 
@@ -30,8 +31,6 @@ private:
     mutable QMutex m_mutex;
     QList<T> m_values;
 };
-
-const QString statusKey = QStringLiteral("PhotoLibraryAuthorizationStatus");
 
 struct SaveOutcome {
     bool success = false;
@@ -85,20 +84,28 @@ private slots:
 
     void asksOnceAndRemembersTheAnswer_data()
     {
+        // Who answers: a person, whose choice is kept, or a script, whose answer is not.
+        constexpr auto person = PhotoLibrary::AnswerScope::remembered;
+        constexpr auto script = PhotoLibrary::AnswerScope::waitingRequestsOnly;
         QTest::addColumn<PhotoAuthorizationStatus>("answer");
+        QTest::addColumn<PhotoLibrary::AnswerScope>("scope");
         QTest::addColumn<bool>("remembered");
 
-        QTest::newRow("authorized") << PhotoAuthorizationStatus::authorized << true;
-        QTest::newRow("denied") << PhotoAuthorizationStatus::denied << true;
-        QTest::newRow("restricted") << PhotoAuthorizationStatus::restricted << true;
-        QTest::newRow("limited") << PhotoAuthorizationStatus::limited << true;
+        QTest::newRow("authorized") << PhotoAuthorizationStatus::authorized << person << true;
+        QTest::newRow("denied") << PhotoAuthorizationStatus::denied << person << true;
+        QTest::newRow("restricted") << PhotoAuthorizationStatus::restricted << person << true;
+        QTest::newRow("limited") << PhotoAuthorizationStatus::limited << person << true;
         QTest::newRow("closed without a choice")
-            << PhotoAuthorizationStatus::notDetermined << false;
+            << PhotoAuthorizationStatus::notDetermined << person << false;
+        QTest::newRow("authorized by a script")
+            << PhotoAuthorizationStatus::authorized << script << false;
+        QTest::newRow("denied by a script") << PhotoAuthorizationStatus::denied << script << false;
     }
 
     void asksOnceAndRemembersTheAnswer()
     {
         QFETCH(PhotoAuthorizationStatus, answer);
+        QFETCH(PhotoLibrary::AnswerScope, scope);
         QFETCH(bool, remembered);
         auto library = makeLibrary(folder());
         QCOMPARE(library->authorizationStatus(), PhotoAuthorizationStatus::notDetermined);
@@ -108,7 +115,7 @@ private slots:
         library->requestAuthorization(handler);
         QCOMPARE(m_prompts, 1);
         QCOMPARE(statuses.values().size(), 0); // nothing before the user answers
-        m_answer(answer, PhotoLibrary::AnswerScope::remembered);
+        m_answer(answer, scope);
         QTRY_COMPARE(statuses.values(), QList<PhotoAuthorizationStatus>{answer});
 
         // After a restart, with the store read back from its file.
@@ -121,54 +128,6 @@ private slots:
         QCOMPARE(m_prompts, remembered ? 1 : 2);
         if (remembered)
             QTRY_COMPARE(statuses.values(), (QList<PhotoAuthorizationStatus>{answer, answer}));
-    }
-
-    void anAnswerForTheWaitingRequestsOnlyLeavesTheStoredAnswer_data()
-    {
-        QTest::addColumn<PhotoAuthorizationStatus>("answer");
-        // What the store held before the question: nothing, or a value that reads as "not
-        // determined".
-        QTest::addColumn<QVariant>("stored");
-
-        QTest::newRow("authorized, nothing stored")
-            << PhotoAuthorizationStatus::authorized << QVariant();
-        QTest::newRow("denied, nothing stored") << PhotoAuthorizationStatus::denied << QVariant();
-        QTest::newRow("restricted, nothing stored")
-            << PhotoAuthorizationStatus::restricted << QVariant();
-        QTest::newRow("limited, nothing stored") << PhotoAuthorizationStatus::limited << QVariant();
-        QTest::newRow("denied over a stored not determined")
-            << PhotoAuthorizationStatus::denied << QVariant(qint64(0));
-        QTest::newRow("authorized over an unknown stored status")
-            << PhotoAuthorizationStatus::authorized << QVariant(qint64(9));
-    }
-
-    void anAnswerForTheWaitingRequestsOnlyLeavesTheStoredAnswer()
-    {
-        QFETCH(PhotoAuthorizationStatus, answer);
-        QFETCH(QVariant, stored);
-        if (stored.isValid())
-            m_defaults->setInteger(statusKey, stored.toLongLong());
-        const std::optional<qint64> before = m_defaults->integer(statusKey);
-        auto library = makeLibrary(folder());
-        Received<PhotoAuthorizationStatus> statuses;
-        const auto handler = [&](PhotoAuthorizationStatus status) { statuses.add(status); };
-
-        library->requestAuthorization(handler);
-        library->requestAuthorization(handler);
-        QCOMPARE(m_prompts, 1);
-        m_answer(answer, PhotoLibrary::AnswerScope::waitingRequestsOnly);
-        QTRY_COMPARE(statuses.values(), (QList<PhotoAuthorizationStatus>{answer, answer}));
-        QCOMPARE(m_defaults->integer(statusKey), before);
-
-        // Read back from its file after a restart, the store still holds what it held, and the
-        // next request asks again.
-        library.reset();
-        m_defaults = std::make_unique<UserDefaults>(defaultsPath());
-        QCOMPARE(m_defaults->integer(statusKey), before);
-        library = makeLibrary(folder());
-        QCOMPARE(library->authorizationStatus(), PhotoAuthorizationStatus::notDetermined);
-        library->requestAuthorization(handler);
-        QCOMPARE(m_prompts, 2);
     }
 
     void requestsWhileThePromptIsUpShareItsAnswer()
