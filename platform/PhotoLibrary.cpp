@@ -106,11 +106,11 @@ void PhotoLibrary::requestAuthorization(AuthorizationHandler handler)
         return; // the prompt is already up
     // The prompt may answer after the library is gone; then nobody is left to tell.
     const std::weak_ptr<PendingRequests> pending = m_pending;
-    m_prompt([this, pending](PhotoAuthorizationStatus answer) {
+    m_prompt([this, pending](PhotoAuthorizationStatus answer, AnswerScope scope) {
         const std::shared_ptr<PendingRequests> waiting = pending.lock();
         if (!waiting)
             return;
-        if (answer != PhotoAuthorizationStatus::notDetermined)
+        if (scope == AnswerScope::remembered && answer != PhotoAuthorizationStatus::notDetermined)
             m_defaults.setInteger(statusKey, qint64(answer));
         const QList<AuthorizationHandler> handlers = std::exchange(waiting->handlers, {});
         for (const AuthorizationHandler &each : handlers)

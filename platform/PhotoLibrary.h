@@ -26,9 +26,14 @@ enum class PhotoAuthorizationStatus {
 class PhotoLibrary {
 public:
     using AuthorizationHandler = std::function<void(PhotoAuthorizationStatus status)>;
+    // A person's choice is remembered for every later request. An answer given in the person's
+    // place (a scripted run) settles the requests waiting for it only: the stored answer stays as
+    // it was, so the next request asks again.
+    enum class AnswerScope { remembered, waitingRequestsOnly };
+    using PromptAnswer = std::function<void(PhotoAuthorizationStatus status, AnswerScope scope)>;
     // Shows the access question and later calls the answer function once, on the GUI thread,
     // with the user's choice; notDetermined when the prompt was closed without one.
-    using AccessPrompt = std::function<void(AuthorizationHandler answer)>;
+    using AccessPrompt = std::function<void(PromptAnswer answer)>;
     using ChangeCompletion = std::function<void(bool success, std::optional<Error> error)>;
 
     static inline const QString errorDomain = QStringLiteral("PhotoLibraryError");

@@ -3,7 +3,7 @@
 #include "AppDataSingleton.h"
 #include "OwnedByProcess.h"
 #include "Queues.h"
-#include "ScriptedAnswers.h"
+#include "TestSeams.h"
 
 ImagePickerSingleton *ImagePickerSingleton::create(QQmlEngine *, QJSEngine *)
 {
@@ -13,7 +13,7 @@ ImagePickerSingleton *ImagePickerSingleton::create(QQmlEngine *, QJSEngine *)
 
 bool ImagePickerSingleton::answerFromScript()
 {
-    const std::optional<QUrl> answer = ScriptedAnswers::photoPickerAnswer();
+    const std::optional<QUrl> answer = TestSeams::photoPickerAnswer();
     if (!answer)
         return false;
     MainQueue::async(

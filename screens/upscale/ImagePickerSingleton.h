@@ -10,7 +10,7 @@ class QJSEngine;
 class QQmlEngine;
 
 // `ImagePicker` for QML: the photo picker on the one AppData. The picker's sheet shows the
-// platform file dialog, unless a scripted run answers in its place (ScriptedAnswers). One for the
+// platform file dialog, unless a scripted run answers in its place (TestSeams). One for the
 // process (ownedByProcess).
 class ImagePickerSingleton : public ImagePicker {
     Q_OBJECT

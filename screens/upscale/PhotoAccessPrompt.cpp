@@ -3,7 +3,7 @@
 #include "BrisvaleConfig.h"
 #include "OwnedByProcess.h"
 #include "Queues.h"
-#include "ScriptedAnswers.h"
+#include "TestSeams.h"
 
 PhotoAccessPrompt *PhotoAccessPrompt::create(QQmlEngine *, QJSEngine *)
 {
@@ -16,12 +16,15 @@ PhotoAccessPrompt &PhotoAccessPrompt::instance()
     return *prompt;
 }
 
-void PhotoAccessPrompt::ask(PhotoLibrary::AuthorizationHandler answer)
+void PhotoAccessPrompt::ask(PhotoLibrary::PromptAnswer answer)
 {
-    if (const std::optional<PhotoAuthorizationStatus> scripted =
-            ScriptedAnswers::photoAccessAnswer()) {
-        MainQueue::async([answer = std::move(answer), status = *scripted] { answer(status); },
-                         this);
+    if (const std::optional<PhotoAuthorizationStatus> scripted = TestSeams::photoAccessAnswer()) {
+        // A script stands in for the person in this run only; the user's settings keep theirs.
+        MainQueue::async(
+            [answer = std::move(answer), status = *scripted] {
+                answer(status, PhotoLibrary::AnswerScope::waitingRequestsOnly);
+            },
+            this);
         return;
     }
     m_waiting.append(std::move(answer));
@@ -38,10 +41,10 @@ void PhotoAccessPrompt::answer(bool allowed)
 {
     if (m_waiting.isEmpty())
         return;
-    const QList<PhotoLibrary::AuthorizationHandler> waiting = std::exchange(m_waiting, {});
+    const QList<PhotoLibrary::PromptAnswer> waiting = std::exchange(m_waiting, {});
     emit isPresentedChanged();
     const PhotoAuthorizationStatus status =
         allowed ? PhotoAuthorizationStatus::authorized : PhotoAuthorizationStatus::denied;
-    for (const PhotoLibrary::AuthorizationHandler &each : waiting)
-        each(status);
+    for (const PhotoLibrary::PromptAnswer &each : waiting)
+        each(status, PhotoLibrary::AnswerScope::remembered);
 }

@@ -12,7 +12,7 @@ class QQmlEngine;
 
 // `PhotoAccessPrompt` for QML: the app's own question for photo-library access. PhotoLibrary asks
 // it the first time an image is saved, and PhotoAccessAlert shows it while isPresented is true.
-// A scripted answer (ScriptedAnswers) is given without showing anything. One for the process
+// A scripted answer (TestSeams) is given without showing anything. One for the process
 // (ownedByProcess), since the question outlives the result screen that led to it.
 class PhotoAccessPrompt : public QObject {
     Q_OBJECT
@@ -26,8 +26,9 @@ public:
     static PhotoAccessPrompt &instance();
 
     // PhotoLibrary's AccessPrompt: shows the question, or answers on a later turn when the run
-    // is scripted. A question asked while one is up is answered with it.
-    void ask(PhotoLibrary::AuthorizationHandler answer);
+    // is scripted, for the waiting requests only. A question asked while one is up is answered
+    // with it.
+    void ask(PhotoLibrary::PromptAnswer answer);
 
     bool isPresented() const { return !m_waiting.isEmpty(); }
     static QString appName();
@@ -41,5 +42,5 @@ signals:
 private:
     PhotoAccessPrompt() = default;
 
-    QList<PhotoLibrary::AuthorizationHandler> m_waiting;
+    QList<PhotoLibrary::PromptAnswer> m_waiting;
 };

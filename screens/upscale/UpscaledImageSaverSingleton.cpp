@@ -15,7 +15,7 @@ UpscaledImageSaver &UpscaledImageSaverSingleton::instance()
     // Never destroyed: a save may still be finishing while the process ends.
     static auto *library =
         new PhotoLibrary(UserDefaults::standard(), PhotoLibrary::defaultFolder(),
-                         [](PhotoLibrary::AuthorizationHandler answer) {
+                         [](PhotoLibrary::PromptAnswer answer) {
                              PhotoAccessPrompt::instance().ask(std::move(answer));
                          });
     static auto *saver =

@@ -41,14 +41,17 @@ class TestUpscaledImageSaver : public QObject {
     std::unique_ptr<PhotoLibrary> m_library;
     QString m_picturesFolder;
     int m_prompts = 0;
+    // The person's answer to the question the library asked last.
     PhotoLibrary::AuthorizationHandler m_answer;
 
     void makeLibrary(const QString &folder)
     {
         m_library = std::make_unique<PhotoLibrary>(
-            *m_defaults, folder, [this](PhotoLibrary::AuthorizationHandler answer) {
+            *m_defaults, folder, [this](PhotoLibrary::PromptAnswer answer) {
                 ++m_prompts;
-                m_answer = std::move(answer);
+                m_answer = [answer = std::move(answer)](PhotoAuthorizationStatus status) {
+                    answer(status, PhotoLibrary::AnswerScope::remembered);
+                };
             });
     }
 

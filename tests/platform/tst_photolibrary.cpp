@@ -9,6 +9,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(PhotoAuthorizationStatus)
+Q_DECLARE_METATYPE(PhotoLibrary::AnswerScope)
 
 namespace {
 
@@ -44,7 +45,7 @@ class TestPhotoLibrary : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<UserDefaults> m_defaults;
     int m_prompts = 0;
-    PhotoLibrary::AuthorizationHandler m_answer;
+    PhotoLibrary::PromptAnswer m_answer;
 
     QString defaultsPath() const { return m_dir.filePath(QStringLiteral("defaults.dat")); }
     QString folder() const { return m_dir.filePath(QStringLiteral("Pictures/Brisvale")); }
@@ -52,7 +53,7 @@ class TestPhotoLibrary : public QObject {
     std::unique_ptr<PhotoLibrary> makeLibrary(const QString &where)
     {
         return std::make_unique<PhotoLibrary>(*m_defaults, where,
-                                              [this](PhotoLibrary::AuthorizationHandler answer) {
+                                              [this](PhotoLibrary::PromptAnswer answer) {
                                                   ++m_prompts;
                                                   m_answer = std::move(answer);
                                               });
@@ -83,20 +84,28 @@ private slots:
 
     void asksOnceAndRemembersTheAnswer_data()
     {
+        // Who answers: a person, whose choice is kept, or a script, whose answer is not.
+        constexpr auto person = PhotoLibrary::AnswerScope::remembered;
+        constexpr auto script = PhotoLibrary::AnswerScope::waitingRequestsOnly;
         QTest::addColumn<PhotoAuthorizationStatus>("answer");
+        QTest::addColumn<PhotoLibrary::AnswerScope>("scope");
         QTest::addColumn<bool>("remembered");
 
-        QTest::newRow("authorized") << PhotoAuthorizationStatus::authorized << true;
-        QTest::newRow("denied") << PhotoAuthorizationStatus::denied << true;
-        QTest::newRow("restricted") << PhotoAuthorizationStatus::restricted << true;
-        QTest::newRow("limited") << PhotoAuthorizationStatus::limited << true;
+        QTest::newRow("authorized") << PhotoAuthorizationStatus::authorized << person << true;
+        QTest::newRow("denied") << PhotoAuthorizationStatus::denied << person << true;
+        QTest::newRow("restricted") << PhotoAuthorizationStatus::restricted << person << true;
+        QTest::newRow("limited") << PhotoAuthorizationStatus::limited << person << true;
         QTest::newRow("closed without a choice")
-            << PhotoAuthorizationStatus::notDetermined << false;
+            << PhotoAuthorizationStatus::notDetermined << person << false;
+        QTest::newRow("authorized by a script")
+            << PhotoAuthorizationStatus::authorized << script << false;
+        QTest::newRow("denied by a script") << PhotoAuthorizationStatus::denied << script << false;
     }
 
     void asksOnceAndRemembersTheAnswer()
     {
         QFETCH(PhotoAuthorizationStatus, answer);
+        QFETCH(PhotoLibrary::AnswerScope, scope);
         QFETCH(bool, remembered);
         auto library = makeLibrary(folder());
         QCOMPARE(library->authorizationStatus(), PhotoAuthorizationStatus::notDetermined);
@@ -106,7 +115,7 @@ private slots:
         library->requestAuthorization(handler);
         QCOMPARE(m_prompts, 1);
         QCOMPARE(statuses.values().size(), 0); // nothing before the user answers
-        m_answer(answer);
+        m_answer(answer, scope);
         QTRY_COMPARE(statuses.values(), QList<PhotoAuthorizationStatus>{answer});
 
         // After a restart, with the store read back from its file.
@@ -129,7 +138,7 @@ private slots:
         library->requestAuthorization(handler);
         library->requestAuthorization(handler);
         QCOMPARE(m_prompts, 1);
-        m_answer(PhotoAuthorizationStatus::authorized);
+        m_answer(PhotoAuthorizationStatus::authorized, PhotoLibrary::AnswerScope::remembered);
         QTRY_COMPARE(statuses.values().size(), 2);
         QCOMPARE(statuses.values().last(), PhotoAuthorizationStatus::authorized);
     }
@@ -140,7 +149,7 @@ private slots:
         bool called = false;
         library->requestAuthorization([&](PhotoAuthorizationStatus) { called = true; });
         library.reset();
-        m_answer(PhotoAuthorizationStatus::authorized);
+        m_answer(PhotoAuthorizationStatus::authorized, PhotoLibrary::AnswerScope::remembered);
         QTest::qWait(50);
         QVERIFY(!called);
     }

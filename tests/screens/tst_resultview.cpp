@@ -1,5 +1,6 @@
 #include "AppDataSingleton.h"
 #include "Documents.h"
+#include "PhotoAccessPrompt.h"
 #include "ScreenFixture.h"
 #include "TestSupport.h"
 #include "UserDefaults.h"
@@ -234,21 +235,47 @@ private slots:
                               QStringLiteral("Image saved successfully to Photos")}));
     }
 
-    void theAccessQuestionIsAskedOnceAndItsAnswerKept_data()
+    void theAccessAnswerIsKeptOnlyWhenThePersonGivesIt_data()
     {
+        // The person taps a button of the question, or a script answers it without showing it.
         QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QVariant>("storedBefore");
         QTest::addColumn<bool>("saves");
+        QTest::addColumn<QVariant>("storedAfter");
 
-        QTest::newRow("Allow") << QStringLiteral("alertButton1") << true;
-        QTest::newRow("Don't Allow") << QStringLiteral("alertButton0") << false;
+        const QVariant nothing;
+        const QVariant authorized = qint64(PhotoAuthorizationStatus::authorized);
+        const QVariant denied = qint64(PhotoAuthorizationStatus::denied);
+        QTest::newRow("Allow") << QStringLiteral("alertButton1") << QByteArray() << nothing << true
+                               << authorized;
+        QTest::newRow("Don't Allow")
+            << QStringLiteral("alertButton0") << QByteArray() << nothing << false << denied;
+        QTest::newRow("scripted authorized")
+            << QString() << QByteArray("authorized") << nothing << true << nothing;
+        QTest::newRow("scripted denied")
+            << QString() << QByteArray("denied") << nothing << false << nothing;
+        // The person's stored answer stands: the question is not asked, so the script is not read.
+        QTest::newRow("scripted authorized over a stored denied")
+            << QString() << QByteArray("authorized") << denied << false << denied;
+        QTest::newRow("scripted denied over a stored authorized")
+            << QString() << QByteArray("denied") << authorized << true << authorized;
     }
 
-    void theAccessQuestionIsAskedOnceAndItsAnswerKept()
+    void theAccessAnswerIsKeptOnlyWhenThePersonGivesIt()
     {
         QFETCH(QString, button);
+        QFETCH(QByteArray, script);
+        QFETCH(QVariant, storedBefore);
         QFETCH(bool, saves);
+        QFETCH(QVariant, storedAfter);
+        if (!script.isEmpty())
+            qputenv("BRISVALE_PHOTO_ACCESS", script);
+        if (storedBefore.isValid())
+            UserDefaults::standard().setInteger(accessKey, storedBefore.toLongLong());
         const ImagePairModel pair = writePair(QStringLiteral("question"), true, true);
         const qsizetype before = savedFiles().size();
+        // A kept answer serves the second download; a scripted one answers it again.
         for (int save = 1; save <= 2; ++save) {
             appData().setShowImageSavedToPhotosAlert(false);
             open(pair);
@@ -256,7 +283,7 @@ private slots:
             m_screen->tap(find("downloadButton"));
             // The screen closes at once, before anyone has answered.
             QTRY_VERIFY(!shown());
-            if (save == 1) {
+            if (save == 1 && !button.isEmpty()) {
                 QTRY_VERIFY(m_screen->find(button) != nullptr &&
                             m_screen->find(button)->isVisible());
                 QTest::qWait(300);
@@ -267,9 +294,12 @@ private slots:
                       : QStringLiteral("Photos access was not granted. Unable to save image.");
             QTRY_COMPARE(console.lines(),
                          (QStringList{QStringLiteral("download tapped"), outcome}));
+            QVERIFY(!PhotoAccessPrompt::instance().isPresented());
             QTRY_COMPARE(savedFiles().size(), before + (saves ? save : 0));
             QTRY_COMPARE(appData().showImageSavedToPhotosAlert(), saves);
         }
+        QCOMPARE(UserDefaults::standard().integer(accessKey),
+                 storedAfter.isValid() ? std::optional(storedAfter.toLongLong()) : std::nullopt);
     }
 
     void downloadWithoutTheEnlargedFileKeepsTheScreenOpen()

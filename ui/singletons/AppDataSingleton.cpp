@@ -2,6 +2,7 @@
 
 #include "Bundle.h"
 #include "OwnedByProcess.h"
+#include "TestSeams.h"
 #include "UserDefaults.h"
 
 namespace {
@@ -22,13 +23,5 @@ AppData *AppDataSingleton::existingInstance()
 
 UpscaleEndpoint AppDataSingleton::upscaleEndpoint()
 {
-    UpscaleEndpoint endpoint = UpscaleEndpoint::configured();
-    const QString host = qEnvironmentVariable("BRISVALE_UPSCALE_HOST");
-    if (!host.isEmpty())
-        endpoint.baseAddress = QUrl(host);
-    bool isNumber = false;
-    const int timeoutMs = qEnvironmentVariableIntValue("BRISVALE_UPSCALE_TIMEOUT_MS", &isNumber);
-    if (isNumber && timeoutMs > 0)
-        endpoint.timeout = std::chrono::milliseconds(timeoutMs);
-    return endpoint;
+    return TestSeams::upscaleEndpoint();
 }

@@ -21,10 +21,8 @@ public:
     static AppData *create(QQmlEngine *engine, QJSEngine *scriptEngine);
     // The instance, when a screen has made it already.
     static AppData *existingInstance();
-    // The upscale service of the build's configuration, or the one at the base address that
-    // BRISVALE_UPSCALE_HOST names ("http://127.0.0.1:PORT"), so that tests and scripted runs can
-    // point the app at a local service on a free port; BRISVALE_UPSCALE_TIMEOUT_MS shortens the
-    // time-out for scripted runs that slow the service down.
+    // The upscale service AppData talks to: the configured one, unless a scripted run names a
+    // local one (TestSeams).
     static UpscaleEndpoint upscaleEndpoint();
 
 private:

@@ -1,11 +1,11 @@
-#include "ScriptedAnswers.h"
+#include "TestSeams.h"
 
 #include <QtGlobal>
 
 #include <array>
 #include <utility>
 
-std::optional<QUrl> ScriptedAnswers::photoPickerAnswer()
+std::optional<QUrl> TestSeams::photoPickerAnswer()
 {
     if (!qEnvironmentVariableIsSet("BRISVALE_PICK_FILE"))
         return std::nullopt;
@@ -13,7 +13,7 @@ std::optional<QUrl> ScriptedAnswers::photoPickerAnswer()
     return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
 }
 
-std::optional<PhotoAuthorizationStatus> ScriptedAnswers::photoAccessAnswer()
+std::optional<PhotoAuthorizationStatus> TestSeams::photoAccessAnswer()
 {
     static constexpr std::array<std::pair<const char *, PhotoAuthorizationStatus>, 5> statuses = {{
         {"notDetermined", PhotoAuthorizationStatus::notDetermined},
@@ -27,4 +27,17 @@ std::optional<PhotoAuthorizationStatus> ScriptedAnswers::photoAccessAnswer()
         if (answer == QLatin1String(name))
             return status;
     return std::nullopt;
+}
+
+UpscaleEndpoint TestSeams::upscaleEndpoint()
+{
+    UpscaleEndpoint endpoint = UpscaleEndpoint::configured();
+    const QString host = qEnvironmentVariable("BRISVALE_UPSCALE_HOST");
+    if (!host.isEmpty())
+        endpoint.baseAddress = QUrl(host);
+    bool isNumber = false;
+    const int timeoutMs = qEnvironmentVariableIntValue("BRISVALE_UPSCALE_TIMEOUT_MS", &isNumber);
+    if (isNumber && timeoutMs > 0)
+        endpoint.timeout = std::chrono::milliseconds(timeoutMs);
+    return endpoint;
 }
