@@ -75,11 +75,14 @@ private slots:
         for (const QString &name : used)
             if (SFSymbols::resourcePath(name).isEmpty())
                 withoutIcon << name;
-        QCOMPARE(withoutIcon, QStringList());
+        QVERIFY2(withoutIcon.isEmpty(), qPrintable(QStringLiteral("no icon for ") +
+                                                   withoutIcon.join(QStringLiteral(", "))));
         QStringList unused = SFSymbols::names();
         unused.removeIf([&](const QString &name) { return used.contains(name); });
         unused.sort();
-        QCOMPARE(unused, awaitingTheSettingsTab);
+        QVERIFY2(unused == awaitingTheSettingsTab,
+                 qPrintable(QStringLiteral("used by no QML file: ") +
+                            unused.join(QStringLiteral(", "))));
         QVERIFY(SFSymbols::resourcePath(QStringLiteral("trash.fill")).isEmpty());
         QVERIFY(AssetCatalog::resourcePath(QStringLiteral("bgimage")).isEmpty());
     }
