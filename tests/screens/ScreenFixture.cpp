@@ -11,7 +11,7 @@ ScreenFixture::ScreenFixture(const QString &scene)
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_window.resize(windowWidth, windowHeight);
     m_window.setColor(Qt::white);
-    QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Brisvale/TestScenes/") + scene +
+    QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Brisvale/ScreenScenes/") + scene +
                                             QStringLiteral(".qml")));
     m_root = qobject_cast<QQuickItem *>(component.create());
     if (m_root == nullptr) {
