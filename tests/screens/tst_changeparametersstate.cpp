@@ -4,13 +4,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <optional>
-
 // What the scale picker decides, without a window.
 class TestChangeParametersState : public QObject {
     Q_OBJECT
-
-    std::optional<AppDataBed> m_bed;
 
     static ScaleTypes scale(const char *raw)
     {
@@ -18,9 +14,6 @@ class TestChangeParametersState : public QObject {
     }
 
 private slots:
-    void init() { m_bed.emplace(); }
-    void cleanup() { m_bed.reset(); }
-
     void switchOnOpening_data()
     {
         QTest::addColumn<QString>("stored");
@@ -38,9 +31,10 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(bool, switchedOn);
         QFETCH(int, selectedIndex);
-        m_bed->appData.setHDScale(*ScaleTypes::fromRawValue(stored));
+        AppDataBed bed;
+        bed.appData.setHDScale(*ScaleTypes::fromRawValue(stored));
         ChangeParametersState state;
-        state.setViewModel(&m_bed->appData);
+        state.setViewModel(&bed.appData);
         QCOMPARE(state.isHDImage(), false);
         QCOMPARE(state.selectedScaleIndex(), 0);
         state.hdCardAppeared();
@@ -50,31 +44,33 @@ private slots:
 
     void onlyApplyStoresTheFactor()
     {
+        AppDataBed bed;
         ConsoleCapture console;
         ChangeParametersState state;
-        state.setViewModel(&m_bed->appData);
-        QSignalSpy published(&m_bed->appData, &AppData::HDScaleChanged);
+        state.setViewModel(&bed.appData);
+        QSignalSpy published(&bed.appData, &AppData::HDScaleChanged);
         state.setIsHDImage(true);
         state.setSelectedScaleIndex(3);
-        QCOMPARE(m_bed->appData.HDScale(), scale("2"));
+        QCOMPARE(bed.appData.HDScale(), scale("2"));
         QCOMPARE(published.count(), 0);
         state.applySettings();
-        QCOMPARE(m_bed->appData.HDScale(), scale("10"));
+        QCOMPARE(bed.appData.HDScale(), scale("10"));
         QCOMPARE(published.count(), 1);
         QCOMPARE(console.lines(), QStringList{QStringLiteral("applySettingsTapAction")});
     }
 
     void switchingOnAgainShowsTheStoredFactor()
     {
-        m_bed->appData.setHDScale(scale("8"));
+        AppDataBed bed;
+        bed.appData.setHDScale(scale("8"));
         ChangeParametersState state;
-        state.setViewModel(&m_bed->appData);
+        state.setViewModel(&bed.appData);
         state.setIsHDImage(true);
         QCOMPARE(state.selectedScaleIndex(), 2);
         state.setSelectedScaleIndex(0);
         state.setIsHDImage(false);
         QCOMPARE(state.selectedScaleIndex(), 0);
-        QCOMPARE(m_bed->appData.HDScale(), scale("8"));
+        QCOMPARE(bed.appData.HDScale(), scale("8"));
         state.setIsHDImage(true);
         QCOMPARE(state.selectedScaleIndex(), 2);
     }
