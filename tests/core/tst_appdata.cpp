@@ -1,6 +1,6 @@
 #include "AppData.h"
 #include "Bundle.h"
-#include "TestSupport.h"
+#include "TestBed.h"
 #include "UserDefaults.h"
 
 #include <QSignalSpy>
@@ -9,27 +9,17 @@
 class TestAppData : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryDataHome> m_home;
-    std::unique_ptr<UserDefaults> m_defaults;
+    std::optional<StorageBed> m_bed;
 
     std::unique_ptr<AppData> makeAppData()
     {
-        return std::make_unique<AppData>(Bundle::main(), *m_defaults, unreachableUpscaleEndpoint());
+        return std::make_unique<AppData>(Bundle::main(), m_bed->defaults,
+                                         unreachableUpscaleEndpoint());
     }
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<TemporaryDataHome>();
-        m_defaults =
-            std::make_unique<UserDefaults>(m_home->path() + QStringLiteral("/defaults.dat"));
-    }
-
-    void cleanup()
-    {
-        m_defaults.reset();
-        m_home.reset();
-    }
+    void init() { m_bed.emplace(); }
+    void cleanup() { m_bed.reset(); }
 
     void onboardingCheck_data()
     {
@@ -55,16 +45,16 @@ private slots:
         QFETCH(QVariant, onboardPrefs);
         QFETCH(bool, shown);
         QFETCH(QStringList, console);
-        m_defaults->setInteger(QStringLiteral("loadcount"), 7);
+        m_bed->defaults.setInteger(QStringLiteral("loadcount"), 7);
         if (onboardPrefs.isValid())
-            m_defaults->setValue(QStringLiteral("onboardPrefs"), onboardPrefs);
+            m_bed->defaults.setValue(QStringLiteral("onboardPrefs"), onboardPrefs);
 
         ConsoleCapture capture;
         const auto appData = makeAppData();
         QCOMPARE(appData->showOnboardingLegacy(), shown);
         QCOMPARE(capture.lines(), console);
         // Until onboarding is done every launch counts as the first.
-        QCOMPARE(m_defaults->integer(QStringLiteral("loadcount")), shown ? 1 : 7);
+        QCOMPARE(m_bed->defaults.integer(QStringLiteral("loadcount")), shown ? 1 : 7);
     }
 
     void initialState()

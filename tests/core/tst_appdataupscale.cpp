@@ -1,7 +1,6 @@
 #include "AppData.h"
 #include "Bundle.h"
-#include "TestSupport.h"
-#include "UpscaleServer.h"
+#include "UpscaleServiceBed.h"
 #include "UserDefaults.h"
 
 #include <QElapsedTimer>
@@ -11,7 +10,7 @@
 
 namespace {
 
-const QString apiKey = QStringLiteral("testkey0000000000000000000000000000000000000000001");
+const QString apiKey = UpscaleServiceBed::apiKey;
 using Mode = Misbehaviour::Mode;
 
 } // namespace
@@ -19,19 +18,18 @@ using Mode = Misbehaviour::Mode;
 class TestAppDataUpscale : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryDataHome> m_home;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<UpscaleServer> m_server;
-    std::unique_ptr<AppData> m_appData;
+    struct Bed : UpscaleServiceBed {
+        std::unique_ptr<AppData> appData;
+    };
+    std::optional<Bed> m_bed;
     QStringList m_events;
     int m_writesOffTheGuiThread = 0;
 
     void makeAppData(std::chrono::milliseconds timeout)
     {
-        m_appData = std::make_unique<AppData>(
-            Bundle::main(), *m_defaults,
-            UpscaleEndpoint{QUrl(m_server->baseAddress()), apiKey, timeout});
-        AppData *appData = m_appData.get();
+        m_bed->appData =
+            std::make_unique<AppData>(Bundle::main(), m_bed->defaults, m_bed->endpoint(timeout));
+        AppData *appData = m_bed->appData.get();
         // Every write announces itself first, so this sees each one, on the thread that makes it.
         connect(
             appData, &AppData::objectWillChange, this,
@@ -43,7 +41,7 @@ class TestAppDataUpscale : public QObject {
         connect(appData, &AppData::isFetchingImageChanged, this, [this, appData] {
             m_events << QStringLiteral("fetching %1 (uploads %2)")
                             .arg(appData->isFetchingImage())
-                            .arg(m_server->uploadCount());
+                            .arg(m_bed->server->uploadCount());
         });
         connect(appData, &AppData::resultImagePairChanged, this, [this] {
             m_events << QStringLiteral("result");
@@ -53,16 +51,13 @@ class TestAppDataUpscale : public QObject {
         });
     }
 
-    void upscale(const QImage &image) { QCoro::waitFor(m_appData->startUpscale(image)); }
+    void upscale(const QImage &image) { QCoro::waitFor(m_bed->appData->startUpscale(image)); }
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<TemporaryDataHome>();
-        m_defaults =
-            std::make_unique<UserDefaults>(m_home->path() + QStringLiteral("/defaults.dat"));
-        m_server = std::make_unique<UpscaleServer>(UpscaleServerOptions{apiKey, {}});
-        QVERIFY(m_server->listen() != 0);
+        m_bed.emplace();
+        QVERIFY(m_bed->port != 0);
         m_events.clear();
         m_writesOffTheGuiThread = 0;
         makeAppData(std::chrono::seconds(20));
@@ -72,29 +67,27 @@ private slots:
     {
         QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
         QCOMPARE(m_writesOffTheGuiThread, 0);
-        m_appData.reset();
-        m_server.reset();
-        m_defaults.reset();
-        m_home.reset();
+        m_bed.reset();
     }
 
     void wholeUpscalePublishesTheResultAndTheHistory()
     {
-        m_appData->setHDScale(ScaleTypes::x10);
-        m_appData->imageUpscalerManager().storeImagePair(
+        m_bed->appData->setHDScale(ScaleTypes::x10);
+        m_bed->appData->imageUpscalerManager().storeImagePair(
             {QStringLiteral("OLDER"), {}, {}, Timestamp{1}});
         ConsoleCapture console;
         upscale(makeTestImage(24, 16));
-        QTRY_VERIFY_WITH_TIMEOUT(m_appData->resultImagePair().has_value(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_bed->appData->resultImagePair().has_value(), 20000);
         QTRY_COMPARE(m_events.size(), 4);
 
-        QCOMPARE(m_server->lastUpload()->url.query(), QStringLiteral("scale=10&apikey=") + apiKey);
+        QCOMPARE(m_bed->server->lastUpload()->url.query(),
+                 QStringLiteral("scale=10&apikey=") + apiKey);
         // Loading begins before anything is sent; it ends in the step that publishes the result.
         QCOMPARE(
             m_events,
             (QStringList{QStringLiteral("fetching 1 (uploads 0)"), QStringLiteral("result"),
                          QStringLiteral("fetching 0 (uploads 1)"), QStringLiteral("next turn")}));
-        const ImagePairModel pair = *m_appData->resultImagePair();
+        const ImagePairModel pair = *m_bed->appData->resultImagePair();
         QCOMPARE(QImage(pair.upscaledImagePath).size(), QSize(240, 160));
         QVERIFY(console.lines().contains(QStringLiteral("debug: fetchUpscaledImage success")));
         QVERIFY(console.lines().contains(QStringLiteral("Success: ") + pair.description()));
@@ -102,11 +95,11 @@ private slots:
                                               QStringLiteral("\", ")));
 
         QThreadPool::globalInstance()->waitForDone();
-        m_appData->reloadHistory();
-        QTRY_COMPARE(m_appData->imagePairs().size(), 2);
-        QCOMPARE(m_appData->imagePairs().first(), pair);
-        QCOMPARE(m_appData->imagePairs().last().id, QStringLiteral("OLDER"));
-        QCOMPARE(m_appData->alertMessage(), std::nullopt);
+        m_bed->appData->reloadHistory();
+        QTRY_COMPARE(m_bed->appData->imagePairs().size(), 2);
+        QCOMPARE(m_bed->appData->imagePairs().first(), pair);
+        QCOMPARE(m_bed->appData->imagePairs().last().id, QStringLiteral("OLDER"));
+        QCOMPARE(m_bed->appData->alertMessage(), std::nullopt);
     }
 
     void failuresEndLoadingAtOnceAndAlertHalfASecondLater_data()
@@ -132,23 +125,23 @@ private slots:
         QFETCH(bool, pictureEncodes);
         QFETCH(QString, alert);
         makeAppData(std::chrono::milliseconds(400));
-        m_server->setMisbehaviour(misbehaviour);
+        m_bed->server->setMisbehaviour(misbehaviour);
 
         QElapsedTimer sinceLoadingEnded;
-        connect(m_appData.get(), &AppData::isFetchingImageChanged, this, [&] {
-            if (!m_appData->isFetchingImage())
+        connect(m_bed->appData.get(), &AppData::isFetchingImageChanged, this, [&] {
+            if (!m_bed->appData->isFetchingImage())
                 sinceLoadingEnded.start();
         });
         ConsoleCapture console;
         upscale(pictureEncodes ? makeTestImage(24, 16) : QImage());
         QTRY_VERIFY_WITH_TIMEOUT(sinceLoadingEnded.isValid(), 20000);
-        QCOMPARE(m_appData->alertMessage(), std::nullopt);
-        QTRY_VERIFY_WITH_TIMEOUT(m_appData->alertMessage().has_value(), 5000);
+        QCOMPARE(m_bed->appData->alertMessage(), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(m_bed->appData->alertMessage().has_value(), 5000);
         QVERIFY2(sinceLoadingEnded.elapsed() >= 450,
                  qPrintable(QString::number(sinceLoadingEnded.elapsed())));
-        QCOMPARE(*m_appData->alertMessage(), alert);
-        QVERIFY(!m_appData->isFetchingImage());
-        QVERIFY(!m_appData->resultImagePair().has_value());
+        QCOMPARE(*m_bed->appData->alertMessage(), alert);
+        QVERIFY(!m_bed->appData->isFetchingImage());
+        QVERIFY(!m_bed->appData->resultImagePair().has_value());
         QVERIFY(console.lines().contains(QStringLiteral("debug: fetchUpscaledImage fail")));
     }
 };

@@ -1,6 +1,6 @@
 #include "Documents.h"
 #include "ImageUpscalerService.h"
-#include "TestSupport.h"
+#include "TestBed.h"
 #include "UserDefaults.h"
 
 #include <QDir>
@@ -25,35 +25,24 @@ ImagePairModel record(const QString &letter, double seconds)
 class TestHistoryStore : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryDataHome> m_home;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<ImageUpscalerService> m_service;
+    struct Bed : StorageBed {
+        ImageUpscalerService service{defaults};
+    };
+    std::optional<Bed> m_bed;
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<TemporaryDataHome>();
-        m_defaults =
-            std::make_unique<UserDefaults>(m_home->path() + QStringLiteral("/defaults.dat"));
-        m_service = std::make_unique<ImageUpscalerService>(*m_defaults);
-    }
+    void init() { m_bed.emplace(); }
+    void cleanup() { m_bed.reset(); }
 
-    void cleanup()
-    {
-        m_service.reset();
-        m_defaults.reset();
-        m_home.reset();
-    }
-
-    void nothingStoredLoadsEmpty() { QVERIFY(m_service->loadImagePairs().isEmpty()); }
+    void nothingStoredLoadsEmpty() { QVERIFY(m_bed->service.loadImagePairs().isEmpty()); }
 
     void storedBytesAreTheCompactJsonArrayOldestFirst()
     {
         const ImagePairModel a = record(QStringLiteral("A"), 692300000.25);
         const ImagePairModel b = record(QStringLiteral("B"), 692300100.5);
         ConsoleCapture console;
-        m_service->storeImagePair(a);
-        m_service->storeImagePair(b);
+        m_bed->service.storeImagePair(a);
+        m_bed->service.storeImagePair(b);
 
         const QByteArray expected =
             "[{\"id\":\"AAAAAAAA-1111-4222-8333-444444444444\","
@@ -66,7 +55,7 @@ private slots:
             "\"timestamp\":692300100.5,"
             "\"upscaledImagePath\":\"\\/docs\\/"
             "BAAAAAAA-1111-4222-8333-444444444444_upscaled.png\"}]";
-        QCOMPARE(m_defaults->data(key), std::optional<QByteArray>(expected));
+        QCOMPARE(m_bed->defaults.data(key), std::optional<QByteArray>(expected));
         QCOMPARE(console.lines(), QStringList(2, QStringLiteral("stored: ImagePairMetadata")));
     }
 
@@ -86,9 +75,9 @@ private slots:
                                               record(QStringLiteral("B"), seconds + 1),
                                               record(QStringLiteral("C"), seconds + 2)};
         for (const ImagePairModel &pair : stored)
-            m_service->storeImagePair(pair);
+            m_bed->service.storeImagePair(pair);
 
-        UserDefaults reopened(m_defaults->filePath());
+        UserDefaults reopened(m_bed->defaults.filePath());
         const QList<ImagePairModel> loaded = ImageUpscalerService(reopened).loadImagePairs();
         QCOMPARE(loaded, (QList<ImagePairModel>{stored[2], stored[1], stored[0]}));
     }
@@ -112,8 +101,8 @@ private slots:
     {
         QFETCH(QByteArray, stored);
         QFETCH(int, count);
-        m_defaults->setData(key, stored);
-        QCOMPARE(m_service->loadImagePairs().size(), count);
+        m_bed->defaults.setData(key, stored);
+        QCOMPARE(m_bed->service.loadImagePairs().size(), count);
     }
 
     void unreadableHistoryLoadsEmptyAndIsKeptAsideOnStore_data()
@@ -137,25 +126,25 @@ private slots:
     void unreadableHistoryLoadsEmptyAndIsKeptAsideOnStore()
     {
         QFETCH(QVariant, stored);
-        QVERIFY(m_defaults->setValue(key, stored));
-        QVERIFY(m_service->loadImagePairs().isEmpty());
-        QVERIFY(m_defaults->contains(key)); // loading leaves it untouched
+        QVERIFY(m_bed->defaults.setValue(key, stored));
+        QVERIFY(m_bed->service.loadImagePairs().isEmpty());
+        QVERIFY(m_bed->defaults.contains(key)); // loading leaves it untouched
 
         const ImagePairModel d = record(QStringLiteral("D"), 5);
         ConsoleCapture console;
-        m_service->storeImagePair(d);
-        QCOMPARE(m_service->loadImagePairs(), QList<ImagePairModel>{d});
+        m_bed->service.storeImagePair(d);
+        QCOMPARE(m_bed->service.loadImagePairs(), QList<ImagePairModel>{d});
         QCOMPARE(console.lines().last(), QStringLiteral("stored: ImagePairMetadata"));
 
         // Nothing is lost: the unreadable value is still there, and a second one is kept too.
-        UserDefaults reopened(m_defaults->filePath());
+        UserDefaults reopened(m_bed->defaults.filePath());
         QVariantMap all;
         reopened.update([&](QVariantMap &values) { all = values; });
         QCOMPARE(all.value(QStringLiteral("imagePairs.unreadable.1")), stored);
 
-        m_defaults->setData(key, "broken again");
-        m_service->storeImagePair(d);
-        m_defaults->update([&](QVariantMap &values) { all = values; });
+        m_bed->defaults.setData(key, "broken again");
+        m_bed->service.storeImagePair(d);
+        m_bed->defaults.update([&](QVariantMap &values) { all = values; });
         QCOMPARE(all.value(QStringLiteral("imagePairs.unreadable.1")), stored);
         QCOMPARE(all.value(QStringLiteral("imagePairs.unreadable.2")),
                  QVariant(QByteArray("broken again")));
@@ -169,12 +158,12 @@ private slots:
         for (int t = 0; t < threads; ++t) {
             runs.append(QtConcurrent::run([this, t] {
                 for (int i = 0; i < perThread; ++i)
-                    m_service->storeImagePair(record(QString::number(t), t * 1000 + i));
+                    m_bed->service.storeImagePair(record(QString::number(t), t * 1000 + i));
             }));
         }
         for (QFuture<void> &run : runs)
             run.waitForFinished();
-        QCOMPARE(m_service->loadImagePairs().size(), threads * perThread);
+        QCOMPARE(m_bed->service.loadImagePairs().size(), threads * perThread);
     }
 
     void savesJpegBytesUnderAnyNameAndFindsThemByName_data()
@@ -188,7 +177,7 @@ private slots:
     {
         QFETCH(QString, fileName);
         ConsoleCapture console;
-        const QString path = m_service->saveImageToDocuments(makeTestImage(64, 48), fileName);
+        const QString path = m_bed->service.saveImageToDocuments(makeTestImage(64, 48), fileName);
         QCOMPARE(path, QDir(Documents::directory()).absoluteFilePath(fileName));
         QCOMPARE(console.lines(), QStringList{QStringLiteral("Saved ") + fileName +
                                               QStringLiteral(" to documents directory")});
@@ -223,7 +212,7 @@ private slots:
             QVERIFY(QDir(Documents::directory()).mkdir(name));
 
         ConsoleCapture console;
-        QCOMPARE(m_service->saveImageToDocuments(image, name), QString());
+        QCOMPARE(m_bed->service.saveImageToDocuments(image, name), QString());
         QCOMPARE(console.lines().size(), printsError ? 1 : 0);
         if (printsError)
             QVERIFY(console.lines().first().startsWith(QLatin1String("Error saving image: ")));
@@ -231,8 +220,8 @@ private slots:
         // The pair is stored all the same, with the empty path.
         ImagePairModel pair = record(QStringLiteral("X"), 1);
         pair.upscaledImagePath = QString();
-        m_service->storeImagePair(pair);
-        QCOMPARE(m_service->loadImagePairs(), QList<ImagePairModel>{pair});
+        m_bed->service.storeImagePair(pair);
+        QCOMPARE(m_bed->service.loadImagePairs(), QList<ImagePairModel>{pair});
     }
 };
 

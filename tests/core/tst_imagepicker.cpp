@@ -1,7 +1,7 @@
 #include "AppData.h"
 #include "Bundle.h"
 #include "ImagePicker.h"
-#include "TestSupport.h"
+#include "TestBed.h"
 #include "UserDefaults.h"
 
 #include <QBuffer>
@@ -35,9 +35,7 @@ const QByteArray twoPixelGif = QByteArray::fromHex("474946383961"         // GIF
 class TestImagePicker : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryDataHome> m_home;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<AppData> m_appData;
+    std::optional<AppDataBed> m_bed;
     QTemporaryDir m_dir;
 
     QString writeFile(const QString &name, const QByteArray &bytes)
@@ -52,20 +50,11 @@ class TestImagePicker : public QObject {
 private slots:
     void init()
     {
-        m_home = std::make_unique<TemporaryDataHome>();
-        m_defaults =
-            std::make_unique<UserDefaults>(m_home->path() + QStringLiteral("/defaults.dat"));
-        m_appData =
-            std::make_unique<AppData>(Bundle::main(), *m_defaults, unreachableUpscaleEndpoint());
-        m_appData->setSelectedImage(makeTestImage(64, 48));
+        m_bed.emplace();
+        m_bed->appData.setSelectedImage(makeTestImage(64, 48));
     }
 
-    void cleanup()
-    {
-        m_appData.reset();
-        m_defaults.reset();
-        m_home.reset();
-    }
+    void cleanup() { m_bed.reset(); }
 
     void pickDecidesTheSelection_data()
     {
@@ -101,28 +90,28 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, selected);
         const QString path = bytes.isNull() ? m_dir.filePath(name) : writeFile(name, bytes);
-        ImagePicker picker(*m_appData);
+        ImagePicker picker(m_bed->appData);
         QSignalSpy dismissed(&picker, &ImagePicker::dismissRequested);
-        QSignalSpy published(m_appData.get(), &AppData::selectedImageChanged);
+        QSignalSpy published(&m_bed->appData, &AppData::selectedImageChanged);
 
         picker.pick(QUrl::fromLocalFile(path));
         QCOMPARE(published.size(), 1);
-        QCOMPARE(m_appData->selectedImage().isNull(), !selected.isValid());
+        QCOMPARE(m_bed->appData.selectedImage().isNull(), !selected.isValid());
         if (selected.isValid())
-            QCOMPARE(m_appData->selectedImage().size(), selected);
+            QCOMPARE(m_bed->appData.selectedImage().size(), selected);
         QCOMPARE(dismissed.size(), 1);
     }
 
     void cancelLeavesTheSelection()
     {
-        const QImage before = m_appData->selectedImage();
-        ImagePicker picker(*m_appData);
+        const QImage before = m_bed->appData.selectedImage();
+        ImagePicker picker(m_bed->appData);
         QSignalSpy dismissed(&picker, &ImagePicker::dismissRequested);
-        QSignalSpy published(m_appData.get(), &AppData::selectedImageChanged);
+        QSignalSpy published(&m_bed->appData, &AppData::selectedImageChanged);
         picker.cancel();
         QCOMPARE(dismissed.size(), 1);
         QCOMPARE(published.size(), 0);
-        QCOMPARE(m_appData->selectedImage(), before);
+        QCOMPARE(m_bed->appData.selectedImage(), before);
     }
 
     void offersEveryAcceptedEndingInBothCases()

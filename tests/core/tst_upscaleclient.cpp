@@ -2,8 +2,7 @@
 #include "Documents.h"
 #include "HttpClient.h"
 #include "ImageUpscalerService.h"
-#include "TestSupport.h"
-#include "UpscaleServer.h"
+#include "UpscaleServiceBed.h"
 #include "UserDefaults.h"
 
 #include <QDir>
@@ -18,7 +17,7 @@
 
 namespace {
 
-const QString apiKey = QStringLiteral("testkey0000000000000000000000000000000000000000001");
+const QString apiKey = UpscaleServiceBed::apiKey;
 
 using Mode = Misbehaviour::Mode;
 
@@ -42,16 +41,16 @@ struct CallRecord {
 class TestUpscaleClient : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryDataHome> m_home;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<UpscaleServer> m_server;
-    std::unique_ptr<ImageUpscalerService> m_service;
+    struct Bed : UpscaleServiceBed {
+        std::unique_ptr<ImageUpscalerService> service;
+    };
+    std::optional<Bed> m_bed;
 
     void makeService(std::chrono::milliseconds timeout = std::chrono::seconds(20),
                      const QString &key = apiKey)
     {
-        m_service = std::make_unique<ImageUpscalerService>(
-            *m_defaults, UpscaleEndpoint{QUrl(m_server->baseAddress()), key, timeout});
+        m_bed->service = std::make_unique<ImageUpscalerService>(
+            m_bed->defaults, UpscaleEndpoint{QUrl(m_bed->server->baseAddress()), key, timeout});
     }
 
     // Runs one upload to its end: the await and, when one comes, the completion.
@@ -64,9 +63,10 @@ class TestUpscaleClient : public QObject {
             call.result = result;
             call.completionThread = QThread::currentThread();
             ++call.completions;
-            call.events << QStringLiteral("history %1").arg(m_service->loadImagePairs().size());
+            call.events
+                << QStringLiteral("history %1").arg(m_bed->service->loadImagePairs().size());
         };
-        QCoro::waitFor(m_service->uploadImage(image, scale, completion));
+        QCoro::waitFor(m_bed->service->uploadImage(image, scale, completion));
         call.add(QStringLiteral("await returned"));
         const auto completions = [&call] {
             QMutexLocker locker(&call.mutex);
@@ -87,21 +87,12 @@ class TestUpscaleClient : public QObject {
 private slots:
     void init()
     {
-        m_home = std::make_unique<TemporaryDataHome>();
-        m_defaults =
-            std::make_unique<UserDefaults>(m_home->path() + QStringLiteral("/defaults.dat"));
-        m_server = std::make_unique<UpscaleServer>(UpscaleServerOptions{apiKey, {}});
-        QVERIFY(m_server->listen() != 0);
+        m_bed.emplace();
+        QVERIFY(m_bed->port != 0);
         makeService();
     }
 
-    void cleanup()
-    {
-        m_service.reset();
-        m_server.reset();
-        m_defaults.reset();
-        m_home.reset();
-    }
+    void cleanup() { m_bed.reset(); }
 
     void successSendsTheFormAndStoresThePairAfterTheCompletion()
     {
@@ -109,7 +100,7 @@ private slots:
         upload(call, makeTestImage(32, 24), QStringLiteral("10"));
 
         // The wire: the query as it stands, exactly two parts in order.
-        const RecordedUpload sent = m_server->lastUpload().value();
+        const RecordedUpload sent = m_bed->server->lastUpload().value();
         QCOMPARE(sent.url.path(), QStringLiteral("/image-converter/image-upscale-api.php"));
         QCOMPARE(sent.url.query(), QStringLiteral("scale=10&apikey=") + apiKey);
         QCOMPARE(sent.parts.size(), 2);
@@ -146,7 +137,7 @@ private slots:
         QVERIFY(call.completionThread != QThread::currentThread());
         QVERIFY(!call.events.join(QLatin1Char('\n')).contains(apiKey));
 
-        QCOMPARE(m_service->loadImagePairs(), QList<ImagePairModel>{pair});
+        QCOMPARE(m_bed->service->loadImagePairs(), QList<ImagePairModel>{pair});
         QCOMPARE(QUuid::fromString(id).toString(QUuid::WithoutBraces).toUpper(), id);
         QCOMPARE(QImage(pair.upscaledImagePath).size(), QSize(320, 240));
         QFile upscaled(pair.upscaledImagePath);
@@ -196,7 +187,7 @@ private slots:
         QFETCH(int, errorCode);
         QFETCH(bool, printsResponse);
         QFETCH(bool, keepsOriginal);
-        m_server->setMisbehaviour(misbehaviour);
+        m_bed->server->setMisbehaviour(misbehaviour);
         const QByteArray tag = QTest::currentDataTag();
         if (tag.contains("401"))
             makeService(std::chrono::seconds(20),
@@ -218,7 +209,7 @@ private slots:
         });
         QCOMPARE(originalKept, keepsOriginal);
         if (succeeds) {
-            QCOMPARE(m_service->loadImagePairs().size(), 1);
+            QCOMPARE(m_bed->service->loadImagePairs().size(), 1);
             return;
         }
         const Error error = std::get<Error>(*call.result);
@@ -227,14 +218,14 @@ private slots:
         if (errorCode == ImageUpscalerService::ParseFailed)
             QCOMPARE(error.localizedDescription,
                      QStringLiteral("Failed to parse response or extract result URL"));
-        QVERIFY(m_service->loadImagePairs().isEmpty());
+        QVERIFY(m_bed->service->loadImagePairs().isEmpty());
         QVERIFY(!documents().join(QLatin1Char(' ')).contains(QLatin1String("_upscaled")));
     }
 
     void timeOutReachesTheCompletionBeforeItsConsoleLine()
     {
         makeService(std::chrono::milliseconds(300));
-        m_server->setMisbehaviour(Misbehaviour{Mode::Delay, std::chrono::milliseconds(3000)});
+        m_bed->server->setMisbehaviour(Misbehaviour{Mode::Delay, std::chrono::milliseconds(3000)});
         CallRecord call;
         upload(call, makeTestImage(16, 12), QStringLiteral("2"));
 
@@ -252,10 +243,10 @@ private slots:
 
     void unreachableServiceIsTheClientsOwnError()
     {
-        const QString address = m_server->baseAddress();
-        m_server.reset();
-        m_service = std::make_unique<ImageUpscalerService>(*m_defaults,
-                                                           UpscaleEndpoint{QUrl(address), apiKey});
+        const QString address = m_bed->server->baseAddress();
+        m_bed->server.reset();
+        m_bed->service = std::make_unique<ImageUpscalerService>(
+            m_bed->defaults, UpscaleEndpoint{QUrl(address), apiKey});
         CallRecord call;
         upload(call, makeTestImage(16, 12), QStringLiteral("2"));
         const Error error = std::get<Error>(call.result.value());
@@ -285,8 +276,8 @@ private slots:
         });
 
         const QUrl address(QStringLiteral("https://127.0.0.1:%1").arg(tlsServer.serverPort()));
-        m_service =
-            std::make_unique<ImageUpscalerService>(*m_defaults, UpscaleEndpoint{address, apiKey});
+        m_bed->service = std::make_unique<ImageUpscalerService>(m_bed->defaults,
+                                                                UpscaleEndpoint{address, apiKey});
         CallRecord call;
         upload(call, makeTestImage(16, 12), QStringLiteral("2"));
         const Error error = std::get<Error>(call.result.value());
@@ -302,7 +293,7 @@ private slots:
         QCOMPARE(std::get<Error>(call.result.value()).code,
                  int(ImageUpscalerService::ImageNotEncodable));
         QCOMPARE(call.events.first(), QStringLiteral("Image not found"));
-        QCOMPARE(m_server->uploadCount(), 0);
+        QCOMPARE(m_bed->server->uploadCount(), 0);
     }
 
     void formsOverTheThresholdStreamFromAFile_data()
@@ -342,7 +333,7 @@ private slots:
         CallRecord call;
         upload(call, noise, QStringLiteral("2"));
         QVERIFY(std::holds_alternative<ImagePairModel>(call.result.value()));
-        QVERIFY(m_server->lastUpload()->parts[0].body.size() >
+        QVERIFY(m_bed->server->lastUpload()->parts[0].body.size() >
                 ImageUpscalerService::multipartMemoryThreshold);
     }
 };

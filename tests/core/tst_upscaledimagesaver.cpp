@@ -3,7 +3,7 @@
 #include "Documents.h"
 #include "Haptics.h"
 #include "PhotoLibrary.h"
-#include "TestSupport.h"
+#include "TestBed.h"
 #include "UpscaledImageSaver.h"
 #include "UserDefaults.h"
 
@@ -35,10 +35,10 @@ Q_DECLARE_METATYPE(std::optional<ImagePairModel>)
 class TestUpscaledImageSaver : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryDataHome> m_home;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<AppData> m_appData;
-    std::unique_ptr<PhotoLibrary> m_library;
+    struct Bed : AppDataBed {
+        std::unique_ptr<PhotoLibrary> library;
+    };
+    std::optional<Bed> m_bed;
     QString m_picturesFolder;
     int m_prompts = 0;
     // The person's answer to the question the library asked last.
@@ -46,8 +46,8 @@ class TestUpscaledImageSaver : public QObject {
 
     void makeLibrary(const QString &folder)
     {
-        m_library = std::make_unique<PhotoLibrary>(
-            *m_defaults, folder, [this](PhotoLibrary::PromptAnswer answer) {
+        m_bed->library = std::make_unique<PhotoLibrary>(
+            m_bed->defaults, folder, [this](PhotoLibrary::PromptAnswer answer) {
                 ++m_prompts;
                 m_answer = [answer = std::move(answer)](PhotoAuthorizationStatus status) {
                     answer(status, PhotoLibrary::AnswerScope::remembered);
@@ -72,13 +72,9 @@ class TestUpscaledImageSaver : public QObject {
 private slots:
     void init()
     {
-        m_home = std::make_unique<TemporaryDataHome>();
-        m_defaults =
-            std::make_unique<UserDefaults>(m_home->path() + QStringLiteral("/defaults.dat"));
-        m_appData =
-            std::make_unique<AppData>(Bundle::main(), *m_defaults, unreachableUpscaleEndpoint());
-        m_appData->setSelectedImage(makeTestImage(64, 48));
-        m_picturesFolder = m_home->path() + QStringLiteral("/Pictures/Brisvale");
+        m_bed.emplace();
+        m_bed->appData.setSelectedImage(makeTestImage(64, 48));
+        m_picturesFolder = m_bed->home.path() + QStringLiteral("/Pictures/Brisvale");
         makeLibrary(m_picturesFolder);
         m_prompts = 0;
         m_answer = nullptr;
@@ -89,10 +85,7 @@ private slots:
     void cleanup()
     {
         settle();
-        m_library.reset();
-        m_appData.reset();
-        m_defaults.reset();
-        m_home.reset();
+        m_bed.reset();
     }
 
     void onlyFullAccessSaves_data()
@@ -111,7 +104,7 @@ private slots:
     {
         QFETCH(PhotoAuthorizationStatus, status);
         QFETCH(bool, saves);
-        UpscaledImageSaver saver(*m_appData, *m_library);
+        UpscaledImageSaver saver(m_bed->appData, *m_bed->library);
         QSignalSpy dismissed(&saver, &UpscaledImageSaver::dismissRequested);
         HapticsRecorder haptics;
         ConsoleCapture capture;
@@ -127,8 +120,8 @@ private slots:
         settle();
         QCOMPARE(capture.lines(), (QStringList{tapped, saves ? saved : notGranted}));
         QCOMPARE(savedFiles().size(), saves ? 1 : 0);
-        QCOMPARE(m_appData->selectedImage().isNull(), saves);
-        QCOMPARE(m_appData->showImageSavedToPhotosAlert(), saves);
+        QCOMPARE(m_bed->appData.selectedImage().isNull(), saves);
+        QCOMPARE(m_bed->appData.showImageSavedToPhotosAlert(), saves);
         QCOMPARE(haptics.calls(), saves
                                       ? QStringList{QStringLiteral("notificationOccurred(success)")}
                                       : QStringList());
@@ -141,16 +134,16 @@ private slots:
 
     void savingTheSamePairAgainMakesAnotherFile()
     {
-        UpscaledImageSaver saver(*m_appData, *m_library);
+        UpscaledImageSaver saver(m_bed->appData, *m_bed->library);
         saver.saveUpscaledImageToPhotos(pairNamed(QStringLiteral("E")));
         QTRY_VERIFY(m_answer != nullptr);
         m_answer(PhotoAuthorizationStatus::authorized);
-        QTRY_VERIFY(m_appData->showImageSavedToPhotosAlert());
-        m_appData->setShowImageSavedToPhotosAlert(false);
+        QTRY_VERIFY(m_bed->appData.showImageSavedToPhotosAlert());
+        m_bed->appData.setShowImageSavedToPhotosAlert(false);
 
         ConsoleCapture capture;
         saver.saveUpscaledImageToPhotos(pairNamed(QStringLiteral("E")));
-        QTRY_VERIFY(m_appData->showImageSavedToPhotosAlert());
+        QTRY_VERIFY(m_bed->appData.showImageSavedToPhotosAlert());
         QCOMPARE(m_prompts, 1); // the answer was remembered
         QCOMPARE(capture.lines(), (QStringList{tapped, saved}));
         QCOMPARE(savedFiles().size(), 2);
@@ -179,7 +172,7 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("<html>busy</html>");
         junk.close();
-        UpscaledImageSaver saver(*m_appData, *m_library);
+        UpscaledImageSaver saver(m_bed->appData, *m_bed->library);
         QSignalSpy dismissed(&saver, &UpscaledImageSaver::dismissRequested);
         ConsoleCapture capture;
 
@@ -189,17 +182,17 @@ private slots:
         QCOMPARE(capture.lines(), console);
         QCOMPARE(dismissed.size(), 0);
         QCOMPARE(m_prompts, 0);
-        QVERIFY(!m_appData->selectedImage().isNull());
+        QVERIFY(!m_bed->appData.selectedImage().isNull());
     }
 
     void aFailedWriteIsReportedAndStillClearsTheSelection()
     {
         // A folder that cannot be made: its parent is a file.
-        QFile blocker(m_home->path() + QStringLiteral("/blocker"));
+        QFile blocker(m_bed->home.path() + QStringLiteral("/blocker"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         makeLibrary(blocker.fileName() + QStringLiteral("/Brisvale"));
-        UpscaledImageSaver saver(*m_appData, *m_library);
+        UpscaledImageSaver saver(m_bed->appData, *m_bed->library);
         HapticsRecorder haptics;
         ConsoleCapture capture;
 
@@ -210,14 +203,14 @@ private slots:
         settle();
         QCOMPARE(capture.lines(),
                  (QStringList{tapped, QStringLiteral("Failed to save image to Photos")}));
-        QVERIFY(m_appData->selectedImage().isNull());
-        QVERIFY(!m_appData->showImageSavedToPhotosAlert());
+        QVERIFY(m_bed->appData.selectedImage().isNull());
+        QVERIFY(!m_bed->appData.showImageSavedToPhotosAlert());
         QCOMPARE(haptics.calls(), QStringList());
     }
 
     void aTapWhileTheFileIsReadIsIgnored()
     {
-        UpscaledImageSaver saver(*m_appData, *m_library);
+        UpscaledImageSaver saver(m_bed->appData, *m_bed->library);
         QSignalSpy dismissed(&saver, &UpscaledImageSaver::dismissRequested);
         saver.saveUpscaledImageToPhotos(pairNamed(QStringLiteral("E")));
         saver.saveUpscaledImageToPhotos(pairNamed(QStringLiteral("E")));

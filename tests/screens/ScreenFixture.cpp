@@ -6,13 +6,13 @@
 
 #include <cmath>
 
-ScreenFixture::ScreenFixture(const QByteArray &qml)
+ScreenFixture::ScreenFixture(const QString &scene)
 {
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_window.resize(windowWidth, windowHeight);
     m_window.setColor(Qt::white);
-    QQmlComponent component(&m_engine);
-    component.setData(qml, QUrl(QStringLiteral("qrc:/tests/Scene.qml")));
+    QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Brisvale/ScreenScenes/") + scene +
+                                            QStringLiteral(".qml")));
     m_root = qobject_cast<QQuickItem *>(component.create());
     if (m_root == nullptr) {
         m_errors = component.errorString();

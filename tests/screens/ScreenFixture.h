@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
 #include <QPointF>
 #include <QQmlEngine>
@@ -9,15 +8,15 @@
 
 #include <memory>
 
-// One piece of the screens, made from QML text, in a real window of the phone's size, driven by
-// mouse events the way a user's taps and drags arrive.
+// One piece of the screens, made from a scene of tests/screens/scenes, in a real window of the
+// phone's size, driven by mouse events the way a user's taps and drags arrive.
 class ScreenFixture {
 public:
     static constexpr int windowWidth = 390;
     static constexpr int windowHeight = 844;
 
-    // The text is a QML document whose root is an Item; it fills the window.
-    explicit ScreenFixture(const QByteArray &qml);
+    // The scene is a file name without ".qml"; its root is an Item, which fills the window.
+    explicit ScreenFixture(const QString &scene);
     ~ScreenFixture();
     ScreenFixture(const ScreenFixture &) = delete;
     ScreenFixture &operator=(const ScreenFixture &) = delete;

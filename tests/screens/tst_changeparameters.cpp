@@ -9,24 +9,7 @@ Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 namespace {
-// The scale picker in its sheet, with the clear background the upscale tab gives it.
-const QByteArray scene = R"(
-import QtQuick
-import Brisvale.Screens
-import Brisvale.Ui
-
-Item {
-    id: page
-    property bool shown: false
-    BackgroundImageView { id: background; anchors.fill: parent }
-    Sheet {
-        objectName: "sheet"
-        presentationBackground: "transparent"
-        isPresented: TwoWayBinding { target: page; property: "shown" }
-        content: Component { ChangeParametersView { backdrop: background } }
-    }
-}
-)";
+const QString scene = QStringLiteral("ChangeParametersSheetScene");
 
 ScaleTypes scale(const char *raw)
 {

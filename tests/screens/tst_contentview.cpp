@@ -18,15 +18,7 @@ Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 namespace {
 
-const QByteArray scene = R"(
-import QtQuick
-import Brisvale.Screens
-import Brisvale.Ui
-
-Item {
-    ContentView { anchors.fill: parent }
-}
-)";
+const QString scene = QStringLiteral("ContentViewScene");
 
 const QStringList pages = {QStringLiteral("upscalePage"), QStringLiteral("historyPage"),
                            QStringLiteral("settingsPage")};

@@ -20,15 +20,7 @@ Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 namespace {
 
-const QByteArray scene = R"(
-import QtQuick
-import Brisvale.Screens
-import Brisvale.Ui
-
-Item {
-    HistoryTab { objectName: "historyTab"; anchors.fill: parent }
-}
-)";
+const QString scene = QStringLiteral("HistoryTabScene");
 
 // Each stored result is one flat colour, so the screen shows which one a cell draws.
 const QList<QColor> colours = {QColor(220, 40, 40), QColor(40, 170, 60), QColor(40, 70, 220),

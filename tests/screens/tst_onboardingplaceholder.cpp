@@ -1,7 +1,7 @@
 #include "AppData.h"
 #include "Bundle.h"
 #include "OnboardingPlaceholder.h"
-#include "TestSupport.h"
+#include "TestBed.h"
 #include "UserDefaults.h"
 #include "UserDefaultsKeys.h"
 
@@ -11,29 +11,18 @@
 class TestOnboardingPlaceholder : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryDataHome> m_home;
-    std::unique_ptr<UserDefaults> m_defaults;
+    std::optional<StorageBed> m_bed;
 
     bool nextLaunchShowsOnboarding()
     {
         ConsoleCapture quiet;
-        const AppData appData(Bundle(), *m_defaults, unreachableUpscaleEndpoint());
+        const AppData appData(Bundle(), m_bed->defaults, unreachableUpscaleEndpoint());
         return appData.showOnboardingLegacy();
     }
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<TemporaryDataHome>();
-        m_defaults =
-            std::make_unique<UserDefaults>(m_home->path() + QStringLiteral("/defaults.dat"));
-    }
-
-    void cleanup()
-    {
-        m_defaults.reset();
-        m_home.reset();
-    }
+    void init() { m_bed.emplace(); }
+    void cleanup() { m_bed.reset(); }
 
     void storesAsThePreferencesLinkDoes_data()
     {
@@ -62,27 +51,28 @@ private slots:
         QFETCH(QString, persona);
         QFETCH(QString, onboardPrefs);
         QVERIFY(nextLaunchShowsOnboarding());
-        m_defaults->setInteger(UserDefaultsKeys::loadCount, 1);
+        m_bed->defaults.setInteger(UserDefaultsKeys::loadCount, 1);
 
-        OnboardingPlaceholder::storePreferences(*m_defaults,
+        OnboardingPlaceholder::storePreferences(m_bed->defaults,
                                                 QJsonDocument::fromJson(preferences).object());
-        QCOMPARE(m_defaults->string(UserDefaultsKeys::userPersonaFromOnboarding), persona);
-        QCOMPARE(m_defaults->string(UserDefaultsKeys::onboardPrefs), onboardPrefs);
+        QCOMPARE(m_bed->defaults.string(UserDefaultsKeys::userPersonaFromOnboarding), persona);
+        QCOMPARE(m_bed->defaults.string(UserDefaultsKeys::onboardPrefs), onboardPrefs);
 
         // What was stored is what the onboarding check accepts: no onboarding at the next
         // launch, and the launch count left alone from now on.
-        m_defaults->setInteger(UserDefaultsKeys::loadCount, 2);
+        m_bed->defaults.setInteger(UserDefaultsKeys::loadCount, 2);
         QVERIFY(!nextLaunchShowsOnboarding());
-        QCOMPARE(m_defaults->integer(UserDefaultsKeys::loadCount), 2);
+        QCOMPARE(m_bed->defaults.integer(UserDefaultsKeys::loadCount), 2);
     }
 
     void replacesEarlierPreferences()
     {
-        m_defaults->setString(UserDefaultsKeys::onboardPrefs, QStringLiteral("%5B1%5D"));
-        m_defaults->setString(UserDefaultsKeys::userPersonaFromOnboarding, QStringLiteral("[1]"));
-        OnboardingPlaceholder::storePreferences(*m_defaults, {});
-        QCOMPARE(m_defaults->string(UserDefaultsKeys::onboardPrefs), QStringLiteral("%7B%7D"));
-        QCOMPARE(m_defaults->string(UserDefaultsKeys::userPersonaFromOnboarding),
+        m_bed->defaults.setString(UserDefaultsKeys::onboardPrefs, QStringLiteral("%5B1%5D"));
+        m_bed->defaults.setString(UserDefaultsKeys::userPersonaFromOnboarding,
+                                  QStringLiteral("[1]"));
+        OnboardingPlaceholder::storePreferences(m_bed->defaults, {});
+        QCOMPARE(m_bed->defaults.string(UserDefaultsKeys::onboardPrefs), QStringLiteral("%7B%7D"));
+        QCOMPARE(m_bed->defaults.string(UserDefaultsKeys::userPersonaFromOnboarding),
                  QStringLiteral("{}"));
         QVERIFY(!nextLaunchShowsOnboarding());
     }

@@ -11,33 +11,7 @@ Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 namespace {
-// The tab bar as the main screen lays it, 10 above the bottom, over a black page so that the
-// bar's frosted shape stands out.
-const QByteArray tabBarScene = R"(
-import QtQuick
-import Brisvale.Screens
-import Brisvale.Ui
-
-Item {
-    id: page
-    property int selection: 0
-    Rectangle { id: backdrop; anchors.fill: parent; color: "black" }
-    OverlayTabView {
-        objectName: "tabBar"
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 10
-        backdrop: backdrop
-        tabSelection: TwoWayBinding { target: page; property: "selection" }
-        tabBarItems: [
-            { image: "upscale-tab-Icon", title: "Upscale" },
-            { image: "history-tab-Icon", title: "History" },
-            { image: "settings-tab-Icon", title: "Settings" }
-        ]
-    }
-}
-)";
+const QString tabBarScene = QStringLiteral("TabBarScene");
 
 bool isDark(QRgb pixel)
 {
@@ -141,14 +115,7 @@ private slots:
 
     void theDashedLineStaysInsideItsFrame()
     {
-        ScreenFixture screen(R"(
-import QtQuick
-import Brisvale.Screens
-import Brisvale.Ui
-Item {
-    DashedBorderRectangleView { objectName: "border"; x: 40; y: 60; width: 300; height: 200 }
-}
-)");
+        ScreenFixture screen(QStringLiteral("DashedBorderScene"));
         QVERIFY2(screen.isReady(), qPrintable(screen.errors()));
         const QImage image = screen.grab();
         const QRect frame(40, 60, 300, 200);
@@ -175,15 +142,7 @@ Item {
 
     void advancedParametersNeverWiderThan200()
     {
-        ScreenFixture screen(R"(
-import QtQuick
-import Brisvale.Screens
-import Brisvale.Ui
-Item {
-    AdvancedParametersView { objectName: "wide"; width: parent.width; height: 87 }
-    AdvancedParametersView { objectName: "narrow"; y: 100; width: 150; height: 87 }
-}
-)");
+        ScreenFixture screen(QStringLiteral("AdvancedParametersScene"));
         QVERIFY2(screen.isReady(), qPrintable(screen.errors()));
         QQuickItem *wide = screen.find(QStringLiteral("wide"));
         QQuickItem *card = wide->findChild<QQuickItem *>(QStringLiteral("card"));
@@ -205,26 +164,7 @@ Item {
 
     void blurViewKeepsWhatItWasMadeWith()
     {
-        ScreenFixture screen(R"(
-import QtQuick
-import Brisvale.Screens
-import Brisvale.Ui
-Item {
-    Item {
-        id: halves
-        anchors.fill: parent
-        Rectangle { anchors.fill: parent; color: "white" }
-        Rectangle { width: parent.width / 2; height: parent.height; color: "black" }
-    }
-    BlurView {
-        objectName: "blur"
-        x: 45; y: 100; width: 300; height: 200
-        style: BlurMaterials.SystemUltraThinMaterial
-        color: Qt.rgba(1, 1, 1, 0.6)
-        backdrop: halves
-    }
-}
-)");
+        ScreenFixture screen(QStringLiteral("BlurViewScene"));
         QVERIFY2(screen.isReady(), qPrintable(screen.errors()));
         QQuickItem *blur = screen.find(QStringLiteral("blur"));
         QTRY_VERIFY(blur->property("isBlurring").toBool());
@@ -273,14 +213,7 @@ Item {
         QFETCH(double, turn);
         QFETCH(double, firstPinkRadius);
         QFETCH(double, lastPinkRadius);
-        ScreenFixture screen(R"(
-import QtQuick
-import Brisvale.Screens
-import Brisvale.Ui
-Item {
-    ImageLoadingView { objectName: "cover"; anchors.fill: parent; running: false }
-}
-)");
+        ScreenFixture screen(QStringLiteral("StoppedLoadingCoverScene"));
         QVERIFY2(screen.isReady(), qPrintable(screen.errors()));
         screen.find(QStringLiteral("cover"))->setProperty("elapsed", seconds);
         const QPointF centre(ScreenFixture::windowWidth / 2.0, ScreenFixture::windowHeight / 2.0);
@@ -314,14 +247,7 @@ Item {
 
     void theLoadingCoverRunsOnItsOwn()
     {
-        ScreenFixture screen(R"(
-import QtQuick
-import Brisvale.Screens
-import Brisvale.Ui
-Item {
-    ImageLoadingView { objectName: "cover"; anchors.fill: parent }
-}
-)");
+        ScreenFixture screen(QStringLiteral("LoadingCoverScene"));
         QVERIFY2(screen.isReady(), qPrintable(screen.errors()));
         QQuickItem *cover = screen.find(QStringLiteral("cover"));
         QTRY_VERIFY(cover->property("elapsed").toDouble() > 0.2);

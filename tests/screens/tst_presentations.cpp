@@ -8,61 +8,7 @@ Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 namespace {
-// A page with one of each presentation, each bound to a flag of the page. The sheet and the
-// cover show a header with its close button; the cover also has a button that dismisses from
-// deep inside its content.
-const QByteArray scene = R"(
-import QtQuick
-import Brisvale.Screens
-import Brisvale.Ui
-
-Item {
-    id: page
-    property bool sheetShown: false
-    property bool coverShown: false
-    property bool alertShown: false
-    property string lastAction
-
-    Sheet {
-        objectName: "sheet"
-        isPresented: TwoWayBinding { target: page; property: "sheetShown" }
-        content: Component {
-            Item {
-                objectName: "sheetContent"
-                NavHeaderView { objectName: "sheetHeader"; width: parent.width; title: "Sheet"; showDismissButton: true }
-            }
-        }
-    }
-
-    FullScreenCover {
-        objectName: "cover"
-        isPresented: TwoWayBinding { target: page; property: "coverShown" }
-        content: Component {
-            Item {
-                NavHeaderView { width: parent.width; title: "Cover"; showDismissButton: true }
-                Item {
-                    y: 400; width: 200; height: 60
-                    PlainButton {
-                        objectName: "deepDismiss"
-                        anchors.fill: parent
-                        contentItem: Text { text: "Close" }
-                        onClicked: Presentation.dismiss()
-                    }
-                }
-            }
-        }
-    }
-
-    Alert {
-        objectName: "alert"
-        isPresented: TwoWayBinding { target: page; property: "alertShown" }
-        title: "Delete?"
-        message: "This cannot be undone."
-        AlertButton { text: "Cancel"; role: AlertButton.Cancel; onTriggered: page.lastAction = "cancel" }
-        AlertButton { text: "Delete"; role: AlertButton.Destructive; onTriggered: page.lastAction = "delete" }
-    }
-}
-)";
+const QString scene = QStringLiteral("PresentationsScene");
 } // namespace
 
 class TestPresentations : public QObject {

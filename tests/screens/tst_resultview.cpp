@@ -15,25 +15,7 @@ Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 namespace {
 
-// The result screen in its cover over a page that also hosts the access question, as the app's
-// main screen does.
-const QByteArray scene = R"(
-import QtQuick
-import Brisvale.Screens
-import Brisvale.Ui
-
-Item {
-    id: page
-    property var pair: null
-    property bool shown: false
-    FullScreenCover {
-        objectName: "cover"
-        isPresented: TwoWayBinding { target: page; property: "shown" }
-        content: Component { ResultView { imagePair: page.pair } }
-    }
-    PhotoAccessAlert {}
-}
-)";
+const QString scene = QStringLiteral("ResultCoverScene");
 
 const QString accessKey = QStringLiteral("PhotoLibraryAuthorizationStatus");
 

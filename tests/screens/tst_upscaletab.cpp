@@ -12,15 +12,7 @@ Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 namespace {
 
-const QByteArray scene = R"(
-import QtQuick
-import Brisvale.Screens
-import Brisvale.Ui
-
-Item {
-    UpscaleTab { anchors.fill: parent }
-}
-)";
+const QString scene = QStringLiteral("UpscaleTabScene");
 
 using Mode = Misbehaviour::Mode;
 

@@ -1,7 +1,7 @@
 #include "Bundle.h"
 #include "Haptics.h"
 #include "ScreenPictures.h"
-#include "TestSupport.h"
+#include "TestBed.h"
 #include "UpscaleTabState.h"
 #include "UserDefaults.h"
 
@@ -30,32 +30,22 @@ Q_DECLARE_METATYPE(Tap)
 class TestUpscaleTabLogic : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TemporaryDataHome> m_home;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<AppData> m_appData;
-    std::unique_ptr<UpscaleTabState> m_actions;
+    // Nothing listens at AppData's service: an upscale starts and fails, which is all these tests
+    // need.
+    struct Bed : AppDataBed {
+        UpscaleTabState actions;
+        Bed() { actions.setViewModel(&appData); }
+    };
+    std::optional<Bed> m_bed;
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<TemporaryDataHome>();
-        m_defaults =
-            std::make_unique<UserDefaults>(m_home->path() + QStringLiteral("/defaults.dat"));
-        // Nothing listens there: an upscale starts and fails, which is all these tests need.
-        m_appData =
-            std::make_unique<AppData>(Bundle::main(), *m_defaults, unreachableUpscaleEndpoint());
-        m_actions = std::make_unique<UpscaleTabState>();
-        m_actions->setViewModel(m_appData.get());
-    }
+    void init() { m_bed.emplace(); }
 
     void cleanup()
     {
-        m_actions.reset();
         // Lets the failed upscale finish before its AppData goes.
-        QTRY_VERIFY(!m_appData->isFetchingImage());
-        m_appData.reset();
-        m_defaults.reset();
-        m_home.reset();
+        QTRY_VERIFY(!m_bed->appData.isFetchingImage());
+        m_bed.reset();
     }
 
     void controlsFollowTheState_data()
@@ -81,16 +71,16 @@ private slots:
         QFETCH(bool, clearControl);
         QFETCH(bool, upscaleEnabled);
         QFETCH(bool, selectEnabled);
-        QSignalSpy changes(m_actions.get(), &UpscaleTabState::controlsChanged);
+        QSignalSpy changes(&m_bed->actions, &UpscaleTabState::controlsChanged);
         if (picked)
-            m_appData->setSelectedImage(makeTestImage(40, 30));
+            m_bed->appData.setSelectedImage(makeTestImage(40, 30));
         if (fetching)
-            m_actions->upscaleButtonTapped();
-        m_actions->setIsImagePickerPresented(pickerUp);
-        QCOMPARE(m_appData->isFetchingImage(), fetching);
-        QCOMPARE(m_actions->showsClearControl(), clearControl);
-        QCOMPARE(m_actions->isUpscaleButtonEnabled(), upscaleEnabled);
-        QCOMPARE(m_actions->isSelectButtonEnabled(), selectEnabled);
+            m_bed->actions.upscaleButtonTapped();
+        m_bed->actions.setIsImagePickerPresented(pickerUp);
+        QCOMPARE(m_bed->appData.isFetchingImage(), fetching);
+        QCOMPARE(m_bed->actions.showsClearControl(), clearControl);
+        QCOMPARE(m_bed->actions.isUpscaleButtonEnabled(), upscaleEnabled);
+        QCOMPARE(m_bed->actions.isSelectButtonEnabled(), selectEnabled);
         QCOMPARE(changes.isEmpty(), !picked && !fetching && !pickerUp);
     }
 
@@ -127,36 +117,36 @@ private slots:
         QFETCH(bool, fetching);
         QFETCH(bool, stillPicked);
         if (picked)
-            m_appData->setSelectedImage(makeTestImage(40, 30));
+            m_bed->appData.setSelectedImage(makeTestImage(40, 30));
         HapticsRecorder recorder;
         ConsoleCapture console;
         switch (tap) {
         case Tap::upscale:
-            m_actions->upscaleButtonTapped();
+            m_bed->actions.upscaleButtonTapped();
             break;
         case Tap::select:
-            m_actions->selectButtonTapped();
-            QVERIFY(m_actions->isImagePickerPresented());
-            m_actions->selectButtonTapped();
-            QVERIFY(!m_actions->isImagePickerPresented());
+            m_bed->actions.selectButtonTapped();
+            QVERIFY(m_bed->actions.isImagePickerPresented());
+            m_bed->actions.selectButtonTapped();
+            QVERIFY(!m_bed->actions.isImagePickerPresented());
             haptics << haptics;
             break;
         case Tap::parametersRow:
-            m_actions->parametersRowTapped();
-            QVERIFY(m_actions->isChangeParametersViewPresented());
-            m_actions->parametersRowTapped();
-            QVERIFY(!m_actions->isChangeParametersViewPresented());
+            m_bed->actions.parametersRowTapped();
+            QVERIFY(m_bed->actions.isChangeParametersViewPresented());
+            m_bed->actions.parametersRowTapped();
+            QVERIFY(!m_bed->actions.isChangeParametersViewPresented());
             haptics << haptics;
             break;
         case Tap::clearControl:
-            m_actions->clearControlTapped();
+            m_bed->actions.clearControlTapped();
             break;
         }
         // The upscale runs on: the tap returned before its first wait was over.
-        QCOMPARE(m_appData->isFetchingImage(), fetching);
+        QCOMPARE(m_bed->appData.isFetchingImage(), fetching);
         QCOMPARE(recorder.calls(), haptics);
         QCOMPARE(console.lines().mid(0, lines.size()), lines);
-        QCOMPARE(m_appData->hasSelectedImage(), stillPicked);
+        QCOMPARE(m_bed->appData.hasSelectedImage(), stillPicked);
     }
 
     void presentationsOfOptionalValuesClearThemWhenTheyClose_data()
@@ -171,51 +161,52 @@ private slots:
     {
         QFETCH(bool, result);
         const auto presented = [&] {
-            return result ? m_actions->isResultPresented() : m_actions->isErrorAlertPresented();
+            return result ? m_bed->actions.isResultPresented()
+                          : m_bed->actions.isErrorAlertPresented();
         };
         const auto write = [&](bool value) {
-            result ? m_actions->setIsResultPresented(value)
-                   : m_actions->setIsErrorAlertPresented(value);
+            result ? m_bed->actions.setIsResultPresented(value)
+                   : m_bed->actions.setIsErrorAlertPresented(value);
         };
         QVERIFY(!presented());
         write(true);
         QVERIFY(!presented());
         if (result)
-            m_appData->setResultImagePair(ImagePairModel{QStringLiteral("a"), QStringLiteral("b"),
-                                                         QStringLiteral("c"), Timestamp{1}});
+            m_bed->appData.setResultImagePair(ImagePairModel{
+                QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), Timestamp{1}});
         else
-            m_appData->setAlertMessage(QStringLiteral("Server Busy"));
+            m_bed->appData.setAlertMessage(QStringLiteral("Server Busy"));
         QVERIFY(presented());
-        QCOMPARE(m_actions->errorMessage(), result ? QString() : QStringLiteral("Server Busy"));
+        QCOMPARE(m_bed->actions.errorMessage(), result ? QString() : QStringLiteral("Server Busy"));
         write(true);
         QVERIFY(presented());
         write(false);
         QVERIFY(!presented());
-        QVERIFY(!m_appData->resultImagePair() && !m_appData->alertMessage());
-        QCOMPARE(m_actions->errorMessage(), QString());
+        QVERIFY(!m_bed->appData.resultImagePair() && !m_bed->appData.alertMessage());
+        QCOMPARE(m_bed->actions.errorMessage(), QString());
     }
 
     void theResultScreenTakesThePickedPhotoAway()
     {
-        m_appData->setSelectedImage(makeTestImage(40, 30));
-        m_actions->resultScreenAppeared();
-        QVERIFY(!m_appData->hasSelectedImage());
+        m_bed->appData.setSelectedImage(makeTestImage(40, 30));
+        m_bed->actions.resultScreenAppeared();
+        QVERIFY(!m_bed->appData.hasSelectedImage());
     }
 
     void eachPickedPhotoGetsItsOwnAddressUntilItGoes()
     {
-        QSignalSpy changes(m_actions.get(), &UpscaleTabState::selectedImageSourceChanged);
-        QVERIFY(m_actions->selectedImageSource().isEmpty());
-        m_appData->setSelectedImage(makeTestImage(40, 30));
-        const QUrl first = m_actions->selectedImageSource();
+        QSignalSpy changes(&m_bed->actions, &UpscaleTabState::selectedImageSourceChanged);
+        QVERIFY(m_bed->actions.selectedImageSource().isEmpty());
+        m_bed->appData.setSelectedImage(makeTestImage(40, 30));
+        const QUrl first = m_bed->actions.selectedImageSource();
         QCOMPARE(requested(first, {}).size(), QSize(40, 30));
-        m_appData->setSelectedImage(makeTestImage(60, 30));
-        const QUrl second = m_actions->selectedImageSource();
+        m_bed->appData.setSelectedImage(makeTestImage(60, 30));
+        const QUrl second = m_bed->actions.selectedImageSource();
         QVERIFY(second != first);
         QVERIFY(requested(first, {}).isNull());
         QCOMPARE(requested(second, {}).size(), QSize(60, 30));
-        m_appData->clearSelectedImage();
-        QVERIFY(m_actions->selectedImageSource().isEmpty());
+        m_bed->appData.clearSelectedImage();
+        QVERIFY(m_bed->actions.selectedImageSource().isEmpty());
         QVERIFY(requested(second, {}).isNull());
         QCOMPARE(changes.size(), 3);
     }

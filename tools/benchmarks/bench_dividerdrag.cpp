@@ -40,17 +40,6 @@ constexpr int dragSteps = 600;
 // One frame at 60 Hz, in milliseconds.
 constexpr double displayFrame = 1000.0 / 60;
 
-const QByteArray scene = R"(
-import QtQuick
-import Brisvale.Screens
-import Brisvale.Ui
-
-Item {
-    property var pair: null
-    ResultView { anchors.fill: parent; imagePair: parent.pair }
-}
-)";
-
 // Counts every open and read of a file in one folder.
 class FileAccessWatch {
 public:
@@ -157,8 +146,8 @@ int main(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQuickWindow window;
     window.resize(390, 844);
-    QQmlComponent component(&engine);
-    component.setData(scene, QUrl(QStringLiteral("qrc:/bench/Scene.qml")));
+    QQmlComponent component(
+        &engine, QUrl(QStringLiteral("qrc:/Brisvale/Benchmarks/scenes/DividerDragScene.qml")));
     std::unique_ptr<QQuickItem> root(
         qobject_cast<QQuickItem *>(component.createWithInitialProperties(
             {{QStringLiteral("pair"), QVariant::fromValue(pair)}})));

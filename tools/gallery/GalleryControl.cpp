@@ -3,10 +3,53 @@
 #include "AppDataSingleton.h"
 #include "ScaleTypes.h"
 
+#include <QTcpSocket>
+
+namespace {
+
+AppData &appData()
+{
+    return *AppDataSingleton::create(nullptr, nullptr);
+}
+
+} // namespace
+
+GalleryControl::GalleryControl(QObject *parent) : QObject(parent)
+{
+    if (m_upscaleService.listen(QHostAddress::LocalHost))
+        m_upscalePort = m_upscaleService.serverPort();
+}
+
+QString GalleryControl::upscaleServiceAddress() const
+{
+    if (m_upscalePort == 0)
+        return {};
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_upscalePort);
+}
+
 void GalleryControl::setHDScale(const QString &rawValue)
 {
     const std::optional<ScaleTypes> scale = ScaleTypes::fromRawValue(rawValue);
-    AppData *appData = AppDataSingleton::create(nullptr, nullptr);
     if (scale)
-        appData->setHDScale(*scale);
+        appData().setHDScale(*scale);
+}
+
+void GalleryControl::startUnansweredUpscale()
+{
+    // A scene shown again after the service hung up finds it on the same port.
+    if (!m_upscaleService.isListening() &&
+        !m_upscaleService.listen(QHostAddress::LocalHost, m_upscalePort)) {
+        qWarning(
+            "The gallery's stand-in for the upscale service cannot listen again on port %d: %s",
+            m_upscalePort, qPrintable(m_upscaleService.errorString()));
+        return;
+    }
+    appData().startUpscale(appData().selectedImage());
+}
+
+void GalleryControl::dropUpscaleService()
+{
+    for (QTcpSocket *connection : m_upscaleService.findChildren<QTcpSocket *>())
+        connection->abort();
+    m_upscaleService.close();
 }

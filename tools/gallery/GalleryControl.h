@@ -2,14 +2,30 @@
 
 #include <QObject>
 #include <QString>
+#include <QTcpServer>
 
-// What the scenes of the gallery may change beyond QML's reach.
+// What the scenes of the gallery may change beyond QML's reach, and the stand-in for the upscale
+// service that an upscale of the gallery waits on: it takes connections on a free port of
+// 127.0.0.1 and never answers.
 class GalleryControl : public QObject {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    explicit GalleryControl(QObject *parent = nullptr);
+
+    // "http://127.0.0.1:PORT" of the stand-in service; empty when it cannot listen.
+    QString upscaleServiceAddress() const;
+    QString upscaleServiceError() const { return m_upscaleService.errorString(); }
 
     // Sets AppData's factor from its raw text ("2", "4", "8", "10").
     Q_INVOKABLE void setHDScale(const QString &rawValue);
+    // Starts AppData's upscale of the picked photo; the stand-in service takes the upload and
+    // never answers, so AppData stays busy.
+    Q_INVOKABLE void startUnansweredUpscale();
+    // The service hangs up: the upscale fails, and AppData raises its error half a second later.
+    Q_INVOKABLE void dropUpscaleService();
+
+private:
+    QTcpServer m_upscaleService;
+    quint16 m_upscalePort = 0;
 };

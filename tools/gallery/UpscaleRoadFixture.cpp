@@ -4,7 +4,6 @@
 #include "Documents.h"
 #include "SyntheticPhoto.h"
 
-#include <QTcpSocket>
 #include <QUuid>
 
 namespace {
@@ -34,24 +33,4 @@ QVariant UpscaleRoadFixture::makePair(bool withFiles)
         photo.save(upscaled, "PNG");
     }
     return QVariant::fromValue(ImagePairModel{stem, original, upscaled, Timestamp{0}});
-}
-
-void UpscaleRoadFixture::startUnansweredUpscale()
-{
-    if (!m_service.isListening()) {
-        const QUrl address = AppDataSingleton::upscaleEndpoint().baseAddress;
-        if (!m_service.listen(QHostAddress(address.host()), quint16(address.port()))) {
-            qWarning("The gallery's stand-in for the upscale service cannot listen on %s: %s",
-                     qPrintable(address.toString()), qPrintable(m_service.errorString()));
-            return;
-        }
-    }
-    appData().startUpscale(appData().selectedImage());
-}
-
-void UpscaleRoadFixture::dropUpscaleService()
-{
-    for (QTcpSocket *connection : m_service.findChildren<QTcpSocket *>())
-        connection->abort();
-    m_service.close();
 }

@@ -70,6 +70,13 @@ int main(int argc, char *argv[])
 
     QQuickView view;
     GalleryControl control;
+    // AppData, made by the first scene that reads it, talks to the gallery's stand-in service.
+    if (control.upscaleServiceAddress().isEmpty()) {
+        fail(QStringLiteral("the stand-in upscale service cannot listen: ") +
+             control.upscaleServiceError());
+        return 1;
+    }
+    qputenv("BRISVALE_UPSCALE_HOST", control.upscaleServiceAddress().toUtf8());
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.rootContext()->setContextProperty(QStringLiteral("gallery"), &control);
     view.setResizeMode(QQuickView::SizeViewToRootObject);
@@ -91,6 +98,10 @@ int main(int argc, char *argv[])
         view.show();
         const QString name = scene.chopped(int(qstrlen("Scene.qml")));
         const QStringList shots = root->property("shots").toStringList();
+        if (shots.isEmpty()) {
+            fail(scene + QStringLiteral(" has no shots"));
+            ++failures;
+        }
         for (const QString &shot : shots) {
             int delay = 0;
             if (!QMetaObject::invokeMethod(root, "prepare", Q_RETURN_ARG(int, delay),

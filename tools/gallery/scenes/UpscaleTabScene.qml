@@ -10,12 +10,12 @@ Item {
 
     function prepare(shot: string): int {
         if (shot === "failed") {
-            road.dropUpscaleService();
+            gallery.dropUpscaleService();
             return 1400;
         }
         road.setPhotoPicked(shot !== "no-image");
         if (shot === "fetching") {
-            road.startUnansweredUpscale();
+            gallery.startUnansweredUpscale();
             return 800;
         }
         return 300;
