@@ -18,11 +18,15 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QHttpServerResponse page(const QString &name, const QHttpServerRequest &request)
+// One page: the shared frame (look, light or dark) around the named content.
+QHttpServerResponse page(const QByteArray &title, const QString &content,
+                         const QHttpServerRequest &request)
 {
     const bool dark = QUrlQuery(request.url()).hasQueryItem(u"dark"_s);
-    QByteArray html = readAll(u":/web-host/"_s + name);
+    QByteArray html = readAll(u":/web-host/page.html"_s);
     html.replace("{{appearance}}", dark ? "dark" : "light");
+    html.replace("{{title}}", title);
+    html.replace("{{content}}", readAll(u":/web-host/"_s + content));
     return QHttpServerResponse("text/html; charset=utf-8", html);
 }
 
@@ -34,10 +38,13 @@ WebHostServer::WebHostServer(const QSslCertificate &certificate, const QSslKey &
 {
     m_http->sslSetup(certificate, key);
     m_http->route(u"/wellness/terms.php"_s, QHttpServerRequest::Method::Get,
-                  [](const QHttpServerRequest &request) { return page(u"terms.html"_s, request); });
-    m_http->route(
-        u"/wellness/privacy.php"_s, QHttpServerRequest::Method::Get,
-        [](const QHttpServerRequest &request) { return page(u"privacy.html"_s, request); });
+                  [](const QHttpServerRequest &request) {
+                      return page("Terms of Use", u"terms.html"_s, request);
+                  });
+    m_http->route(u"/wellness/privacy.php"_s, QHttpServerRequest::Method::Get,
+                  [](const QHttpServerRequest &request) {
+                      return page("Privacy Policy", u"privacy.html"_s, request);
+                  });
 }
 
 QSslCertificate WebHostServer::builtCertificate()
