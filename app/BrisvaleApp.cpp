@@ -7,9 +7,11 @@
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QUrl>
 
+Q_IMPORT_QML_PLUGIN(Brisvale_MainPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(BrisvalePlugin)
 
 namespace {

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Brisvale.Screens
 import Brisvale.Ui
 
 Window {
@@ -9,9 +8,10 @@ Window {
     visible: true
     title: Qt.application.displayName
 
-    // Building the main screen reads the app state for the first time, which makes it, after
-    // the launch sequence has run.
-    ContentView {
+    // The storyboard's initial view controller: the main screen. Building it reads the app state
+    // for the first time, which makes it, after the launch sequence has run. The UI language
+    // switcher puts a new one in its place.
+    RootViewHost {
         anchors.fill: parent
     }
 }

@@ -2,7 +2,10 @@
 
 #include "AppDataSingleton.h"
 #include "ScaleTypes.h"
+#include "SpinnerViewController.h"
+#include "ViewControllerScene.h"
 
+#include <QQmlEngine>
 #include <QTcpSocket>
 
 namespace {
@@ -19,6 +22,8 @@ GalleryControl::GalleryControl(QObject *parent) : QObject(parent)
     if (m_upscaleService.listen(QHostAddress::LocalHost))
         m_upscalePort = m_upscaleService.serverPort();
 }
+
+GalleryControl::~GalleryControl() = default;
 
 QString GalleryControl::upscaleServiceAddress() const
 {
@@ -52,4 +57,22 @@ void GalleryControl::dropUpscaleService()
     for (QTcpSocket *connection : m_upscaleService.findChildren<QTcpSocket *>())
         connection->abort();
     m_upscaleService.close();
+}
+
+void GalleryControl::showSpinner(QQuickItem *page, const QColor &background, bool matchBackground,
+                                 const QColor &color)
+{
+    // The page is the content of the controller's view.
+    if (m_spinnerController != nullptr)
+        page->setParentItem(m_spinnerController->view()->parentItem());
+    m_spinnerController = std::make_unique<SViewController>();
+    m_spinnerController->setEngine(qmlEngine(page));
+    auto *view = qobject_cast<ViewControllerScene *>(m_spinnerController->view());
+    view->setBackgroundColor(background);
+    view->setParentItem(page->parentItem());
+    view->setSize(page->size());
+    page->setParentItem(view);
+    m_spinnerController->showSpinner(matchBackground, false, false,
+                                     color.alpha() > 0 ? std::optional<QColor>(color)
+                                                       : std::nullopt);
 }

@@ -16,6 +16,7 @@
 
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_WidgetsPlugin)
 
 namespace {
 // Every warning while a scene loads or renders is a fault of that scene.

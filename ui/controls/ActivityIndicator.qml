@@ -8,6 +8,7 @@ Item {
     id: root
 
     property bool running: true
+    property color color: Theme.hex("#8E8E93")
     // The spoke that is brightest now, 0 to 7.
     property int step
 
@@ -35,7 +36,7 @@ Item {
             width: 2.5
             height: root.height * 0.3
             radius: width / 2
-            color: Theme.hex("#8E8E93")
+            color: root.color
             opacity: 1 - ((root.step - spoke.index + 8) % 8) * 0.1
             transform: Rotation {
                 origin.x: 1.25

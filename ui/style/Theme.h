@@ -23,6 +23,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor cyan READ cyanValue CONSTANT)
     Q_PROPERTY(QColor separator READ separatorValue CONSTANT)
     Q_PROPERTY(QColor fill READ fillValue CONSTANT)
+    Q_PROPERTY(QColor secondaryLabel READ secondaryLabelValue CONSTANT)
 
 public:
     explicit Theme(QObject *parent = nullptr);
@@ -44,6 +45,7 @@ public:
     QColor cyanValue() const { return cyan; }
     QColor separatorValue() const { return separator; }
     QColor fillValue() const { return fill; }
+    QColor secondaryLabelValue() const { return secondaryLabel; }
 
     static constexpr qreal defaultPadding = 16;
     static constexpr qreal defaultSpacing = 8;
@@ -57,4 +59,5 @@ public:
     static inline const QColor cyan{50, 173, 230};
     static inline const QColor separator{60, 60, 67, 74};
     static inline const QColor fill{118, 118, 128, 31};
+    static inline const QColor secondaryLabel{60, 60, 67, 153};
 };

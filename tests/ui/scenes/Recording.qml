@@ -1,0 +1,6 @@
+import QtQuick
+import Brisvale.Ui
+
+ViewControllerScene {
+    customClass: "Recording"
+}

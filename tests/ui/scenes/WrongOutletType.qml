@@ -1,0 +1,10 @@
+import QtQuick
+import Brisvale.Ui
+
+ViewControllerScene {
+    customClass: "WrongOutletType"
+
+    Item {
+        objectName: "plainItem"
+    }
+}

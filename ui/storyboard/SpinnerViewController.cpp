@@ -1,0 +1,138 @@
+#include "SpinnerViewController.h"
+
+#include "Queues.h"
+#include "Theme.h"
+#include "ViewControllerScene.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+namespace {
+
+// A clear item over a whole view that takes every tap, as a view on the phone does.
+class TapCatcher : public QQuickItem {
+public:
+    TapCatcher(QQuickItem *parent, std::function<void()> tapped)
+        : QQuickItem(parent), m_tapped(std::move(tapped))
+    {
+        setAcceptedMouseButtons(Qt::LeftButton);
+        setAcceptTouchEvents(true);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (contains(event->position()))
+            m_tapped();
+    }
+
+private:
+    std::function<void()> m_tapped;
+};
+
+void fill(QQuickItem *item, QQuickItem *parent)
+{
+    if (item->parent() == nullptr)
+        item->setParent(parent);
+    item->setParentItem(parent);
+    item->setPosition(QPointF(0, 0));
+    item->setSize(parent->size());
+    QObject::connect(parent, &QQuickItem::widthChanged, item,
+                     [item, parent] { item->setWidth(parent->width()); });
+    QObject::connect(parent, &QQuickItem::heightChanged, item,
+                     [item, parent] { item->setHeight(parent->height()); });
+}
+
+} // namespace
+
+void SpinnerViewController::setColor(std::optional<QColor> color)
+{
+    m_color = color;
+    if (m_indicator != nullptr)
+        m_indicator->setProperty("color", indicatorColor());
+}
+
+QColor SpinnerViewController::indicatorColor() const
+{
+    return m_color.value_or(Theme::secondaryLabel);
+}
+
+void SpinnerViewController::loadView()
+{
+    auto *scene = new ViewControllerScene;
+    scene->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 0));
+    setView(scene);
+    fill(new TapCatcher(nullptr, [] {}), scene);
+    if (engine() == nullptr)
+        return;
+    QQmlComponent component(
+        engine(), QUrl(QStringLiteral("qrc:/Brisvale/Ui/controls/ActivityIndicator.qml")));
+    m_indicator = qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({{QStringLiteral("color"), indicatorColor()}}));
+    if (m_indicator == nullptr)
+        return;
+    m_indicator->setObjectName(QStringLiteral("spinnerIndicator"));
+    m_indicator->setParent(scene);
+    m_indicator->setParentItem(scene);
+    // Centred however the view's size changes.
+    const auto centre = [indicator = m_indicator.data(), scene] {
+        indicator->setPosition(QPointF((scene->width() - indicator->width()) / 2,
+                                       (scene->height() - indicator->height()) / 2));
+    };
+    connect(scene, &QQuickItem::widthChanged, m_indicator, centre);
+    connect(scene, &QQuickItem::heightChanged, m_indicator, centre);
+    centre();
+}
+
+SViewController::SViewController(QObject *parent)
+    : ViewController(parent), m_spinner(new SpinnerViewController(this))
+{}
+
+void SViewController::showSpinner(bool matchBackground, bool tapToHide, bool onMainQueue,
+                                  std::optional<QColor> color)
+{
+    if (!onMainQueue) {
+        attachSpinner(matchBackground, tapToHide, color);
+        return;
+    }
+    MainQueue::async([this, matchBackground, tapToHide,
+                      color] { attachSpinner(matchBackground, tapToHide, color); },
+                     this);
+}
+
+void SViewController::attachSpinner(bool matchBackground, bool tapToHide,
+                                    std::optional<QColor> color)
+{
+    m_spinner->setColor(color);
+    addChild(m_spinner);
+    QQuickItem *host = view();
+    auto *spinnerView = qobject_cast<ViewControllerScene *>(m_spinner->view());
+    const auto *hostScene = qobject_cast<ViewControllerScene *>(host);
+    spinnerView->setBackgroundColor(matchBackground && hostScene != nullptr
+                                        ? hostScene->backgroundColor()
+                                        : QColor(Qt::transparent));
+    fill(spinnerView, host);
+    spinnerView->setZ(1);
+    m_spinner->didMoveToParent(this);
+    if (tapToHide && m_tapCatcher == nullptr) {
+        m_tapCatcher = new TapCatcher(nullptr, [this] { hideSpinner(); });
+        m_tapCatcher->setObjectName(QStringLiteral("spinnerTapCatcher"));
+        fill(m_tapCatcher, host);
+        m_tapCatcher->setZ(2);
+    }
+}
+
+void SViewController::hideSpinner()
+{
+    MainQueue::async(
+        [this] {
+            m_spinner->willMoveToParent(nullptr);
+            if (m_spinner->isViewLoaded())
+                m_spinner->view()->setParentItem(nullptr);
+            m_spinner->removeFromParent();
+            // Left in place, the clear button would swallow every later tap on the view.
+            delete m_tapCatcher;
+        },
+        this);
+}

@@ -1,0 +1,70 @@
+#include "ViewControllerHost.h"
+
+#include "Storyboard.h"
+#include "ViewController.h"
+
+#include <QQmlEngine>
+
+ViewControllerHost::~ViewControllerHost()
+{
+    delete m_controller;
+}
+
+void ViewControllerHost::show(ViewController *controller)
+{
+    if (m_controller == controller)
+        return;
+    if (m_controller != nullptr) {
+        m_controller->view()->setParentItem(nullptr);
+        m_controller->deleteLater();
+    }
+    m_controller = controller;
+    if (controller == nullptr)
+        return;
+    if (controller->engine() == nullptr)
+        controller->setEngine(qmlEngine(this));
+    QQuickItem *view = controller->view();
+    view->setParentItem(this);
+    view->setSize(size());
+    connect(this, &QQuickItem::widthChanged, view, [this, view] { view->setWidth(width()); });
+    connect(this, &QQuickItem::heightChanged, view, [this, view] { view->setHeight(height()); });
+}
+
+ViewControllerRepresentable::ViewControllerRepresentable(QQuickItem *parent)
+    : ViewControllerHost(parent)
+{}
+
+void ViewControllerRepresentable::setIdentifier(const QString &identifier)
+{
+    if (m_identifier == identifier)
+        return;
+    m_identifier = identifier;
+    emit identifierChanged();
+}
+
+ViewController *ViewControllerRepresentable::makeViewController()
+{
+    return Storyboard::main(qmlEngine(this)).instantiateViewController(m_identifier);
+}
+
+void ViewControllerRepresentable::componentComplete()
+{
+    ViewControllerHost::componentComplete();
+    show(makeViewController());
+}
+
+namespace {
+QPointer<RootViewHost> keyWindowRootHost;
+} // namespace
+
+RootViewHost *RootViewHost::keyWindowRoot()
+{
+    return keyWindowRootHost;
+}
+
+void RootViewHost::componentComplete()
+{
+    ViewControllerHost::componentComplete();
+    keyWindowRootHost = this;
+    show(Storyboard::main(qmlEngine(this)).instantiateInitialViewController());
+}

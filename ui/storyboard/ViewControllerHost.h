@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqml.h>
+
+class ViewController;
+
+// An item that shows one view controller's view, filling it, and owns the controller.
+class ViewControllerHost : public QQuickItem {
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    explicit ViewControllerHost(QQuickItem *parent = nullptr) : QQuickItem(parent) {}
+    ~ViewControllerHost() override;
+
+    ViewController *viewController() const { return m_controller; }
+
+protected:
+    // Shows `controller` in place of the one shown until now, which is deleted.
+    void show(ViewController *controller);
+
+private:
+    QPointer<ViewController> m_controller;
+};
+
+// The SwiftUI side's way to show a view controller: every time the item is made (a sheet or a
+// cover makes its content anew for each showing) it makes a new controller and shows its view.
+// By default the controller is the storyboard "Main"'s scene `identifier`; a subclass that sets
+// the controller up overrides `makeViewController()`.
+class ViewControllerRepresentable : public ViewControllerHost {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString identifier READ identifier WRITE setIdentifier NOTIFY identifierChanged)
+
+public:
+    explicit ViewControllerRepresentable(QQuickItem *parent = nullptr);
+
+    QString identifier() const { return m_identifier; }
+    void setIdentifier(const QString &identifier);
+
+signals:
+    void identifierChanged();
+
+protected:
+    virtual ViewController *makeViewController();
+    void componentComplete() override;
+
+private:
+    QString m_identifier;
+};
+
+// The window's root: shows the storyboard "Main"'s initial view controller, and lets the UI
+// language switcher put a freshly made one in its place.
+class RootViewHost : public ViewControllerHost {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit RootViewHost(QQuickItem *parent = nullptr) : ViewControllerHost(parent) {}
+
+    // The root of the window made last, as the phone's key window.
+    static RootViewHost *keyWindowRoot();
+
+    ViewController *rootViewController() const { return viewController(); }
+    void setRootViewController(ViewController *controller) { show(controller); }
+
+protected:
+    void componentComplete() override;
+};
