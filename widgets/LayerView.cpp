@@ -102,8 +102,7 @@ void LayerView::layerChange()
 {
     m_border->set(m_borderWidth, borderColor(), m_cornerRadius);
     if (m_incomingBorder != nullptr)
-        m_incomingBorder->set(m_borderWidth, m_incomingBorder->property("target").value<QColor>(),
-                              m_cornerRadius);
+        m_incomingBorder->set(m_borderWidth, m_incomingBorderColor, m_cornerRadius);
     repaint();
     emit layerChanged();
 }
@@ -214,7 +213,7 @@ void LayerView::animateBorderColor(const QColor &color, int milliseconds)
     delete m_incomingBorder;
     auto *incoming = new LayerBorder(this);
     incoming->setSize(size());
-    incoming->setProperty("target", color);
+    m_incomingBorderColor = color;
     incoming->set(m_borderWidth, color, m_cornerRadius);
     incoming->setOpacity(0);
     m_incomingBorder = incoming;

@@ -102,5 +102,7 @@ private:
     qreal m_shadowOpacity = 0;
     qreal m_shadowRadius = 3;
     LayerBorder *m_border;
+    // The border fading in, while a colour change animates, and its colour.
     QPointer<LayerBorder> m_incomingBorder;
+    QColor m_incomingBorderColor;
 };
