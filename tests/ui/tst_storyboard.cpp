@@ -65,11 +65,21 @@ public:
     QPointer<QQuickItem> missing;
 };
 
-// Counts its lifecycle calls.
+// Counts its lifecycle calls and notes the moves between parents.
 class Recording : public ViewController {
     Q_OBJECT
 public:
     int didLoad = 0;
+    QStringList moves;
+
+    void willMoveToParent(ViewController *parent) override
+    {
+        moves.append(u"will "_s + (parent != nullptr ? parent->objectName() : u"none"_s));
+    }
+    void didMoveToParent(ViewController *parent) override
+    {
+        moves.append(u"did "_s + (parent != nullptr ? parent->objectName() : u"none"_s));
+    }
 
 protected:
     void viewDidLoad() override { ++didLoad; }
@@ -89,6 +99,7 @@ private slots:
     void refusedScene_data();
     void refusedScene();
     void viewLoadsOnFirstUse();
+    void childControllers();
 
 private:
     TemporaryDataHome m_dataHome;
@@ -202,6 +213,34 @@ void StoryboardTest::viewLoadsOnFirstUse()
     controller->view();
     QCOMPARE(controller->didLoad, 1);
     QCOMPARE(qobject_cast<ViewControllerScene *>(controller->view())->controller(), controller);
+}
+
+void StoryboardTest::childControllers()
+{
+    ViewController first;
+    first.setObjectName(u"first"_s);
+    ViewController second;
+    second.setObjectName(u"second"_s);
+    auto *child = new Recording;
+
+    // Adding tells the child it will move; the parent tells it that it did.
+    first.addChild(child);
+    QCOMPARE(child->moves, QStringList{u"will first"_s});
+    QCOMPARE(child->parentViewController(), &first);
+    QCOMPARE(first.children(), QList<ViewController *>{child});
+    first.addChild(child);
+    QCOMPARE(first.children(), QList<ViewController *>{child});
+
+    // Moving to another parent leaves the first one.
+    second.addChild(child);
+    QCOMPARE(child->moves, (QStringList{u"will first"_s, u"did none"_s, u"will second"_s}));
+    QVERIFY(first.children().isEmpty());
+    QCOMPARE(second.children(), QList<ViewController *>{child});
+
+    child->removeFromParent();
+    QCOMPARE(child->parentViewController(), nullptr);
+    QVERIFY(second.children().isEmpty());
+    QCOMPARE(child->moves.constLast(), u"did none"_s);
 }
 
 QTEST_MAIN(StoryboardTest)
