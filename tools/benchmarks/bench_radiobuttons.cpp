@@ -28,21 +28,6 @@ constexpr int rounds = 40;
 // One frame at 60 Hz, in milliseconds.
 constexpr double displayFrame = 1000.0 / 60;
 
-const QByteArray scene = R"(
-import QtQuick
-import Brisvale.Widgets
-
-Grid {
-    columns: 6
-    spacing: 30
-    padding: 20
-    Repeater {
-        model: 60
-        RadioButton { width: 24; height: 24; borderWidth: 2; cornerRadius: 12 }
-    }
-}
-)";
-
 void wait(int milliseconds)
 {
     QEventLoop loop;
@@ -68,8 +53,9 @@ int main(int argc, char *argv[])
     window.setColor(Qt::white);
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData(scene, QUrl(QStringLiteral("qrc:/bench/Radio.qml")));
+    QQmlComponent component(
+        &engine,
+        QUrl(QStringLiteral("qrc:/Brisvale/RadioButtonsBenchmark/scenes/RadioButtonsScene.qml")));
     auto *grid = qobject_cast<QQuickItem *>(component.create());
     if (grid == nullptr) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
