@@ -5,8 +5,8 @@ import Brisvale.Ui
 import Brisvale.Ui
 
 // The photo picker, up while the bound value is true: the platform's file dialog, showing only
-// images and opening in the Pictures folder. A pick or a cancel goes to ImagePicker, which
-// closes the picker; a scripted run answers in the dialog's place.
+// images and opening in the Pictures folder (or at home without one). A pick or a cancel goes to
+// ImagePicker, which closes the picker; a scripted run answers in the dialog's place.
 Item {
     id: root
 

@@ -69,6 +69,11 @@ QObject *ScreenFixture::findObject(const QString &objectName) const
     return findIn(m_window.contentItem(), objectName);
 }
 
+QQuickItem *ScreenFixture::findUnder(QQuickItem *root, const QString &objectName)
+{
+    return qobject_cast<QQuickItem *>(findIn(root, objectName));
+}
+
 QPointF ScreenFixture::centreOf(const QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

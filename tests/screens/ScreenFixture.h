@@ -33,6 +33,8 @@ public:
     // The item with this object name anywhere in the window, also inside presentations.
     QQuickItem *find(const QString &objectName) const;
     QObject *findObject(const QString &objectName) const;
+    // The same search under any item, also one of another window.
+    static QQuickItem *findUnder(QQuickItem *root, const QString &objectName);
 
     // The centre of an item in window coordinates.
     static QPointF centreOf(const QQuickItem *item);

@@ -42,17 +42,6 @@ QList<QQuickItem *> textsUnder(QQuickItem *item)
     return texts;
 }
 
-// Rows of a list belong to it only as items, not as objects.
-QQuickItem *itemNamed(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = itemNamed(child, name))
-            return found;
-    return nullptr;
-}
-
 QRectF sceneRect(const QQuickItem *item)
 {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -134,8 +123,8 @@ private slots:
         QCOMPARE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(m_pictures));
 
         QQuickItem *row = nullptr;
-        QTRY_VERIFY((row = itemNamed(window->contentItem(),
-                                     QStringLiteral("fileDialogDelegate0"))) != nullptr);
+        QTRY_VERIFY((row = ScreenFixture::findUnder(
+                         window->contentItem(), QStringLiteral("fileDialogDelegate0"))) != nullptr);
         QTRY_VERIFY(textsUnder(row).size() >= 3);
         // The name, the size and the date: inside the row, and none over another.
         const QList<QQuickItem *> texts = textsUnder(row);
