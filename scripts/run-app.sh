@@ -25,8 +25,8 @@ first_line=""
 IFS= read -r -t 30 first_line <&"$from_server" || true
 if [[ "$first_line" != "listening on "* ]]; then
     echo "run-app: the local upscale service did not start${first_line:+: $first_line}" >&2
-    echo "run-app: another program holds the port the app talks to; stop it and run again." >&2
-    echo "run-app: the app was not started." >&2
+    echo "run-app: the app was not started: it would talk to whatever holds that port." >&2
+    echo "run-app: stop the program that holds it (an earlier run-app.sh?) and run again." >&2
     exit 1
 fi
 echo "run-app: local upscale service ${first_line}"
