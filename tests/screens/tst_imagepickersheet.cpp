@@ -16,19 +16,7 @@ Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
 namespace {
 
-const QByteArray scene = R"(
-import QtQuick
-import Brisvale.Screens
-import Brisvale.Ui
-
-Item {
-    id: page
-    property bool shown: false
-    ImagePickerSheet {
-        isPresented: TwoWayBinding { target: page; property: "shown" }
-    }
-}
-)";
+const QString scene = QStringLiteral("PhotoPickerScene");
 
 QList<QQuickItem *> textsUnder(QQuickItem *item)
 {
