@@ -5,6 +5,10 @@ import Brisvale.Ui
 Window {
     width: 390
     height: 844
+    // The screens are laid out for a phone; narrower or lower than the smallest phone they
+    // would overlap their own pieces.
+    minimumWidth: 320
+    minimumHeight: 568
     visible: true
     title: Qt.application.displayName
 

@@ -15,6 +15,20 @@ void ComparisonSlider::setupSlider(qreal width, qreal height)
     emit endPointChanged();
 }
 
+void ComparisonSlider::resizeSlider(qreal width, qreal height)
+{
+    if (!(m_endPoint > 0) || !(width > 0) || !(height > 0))
+        return;
+    const qreal share = m_location.x() / m_endPoint;
+    m_height = height;
+    m_yPoint = height * 0.5;
+    emit yPointChanged();
+    m_endPoint = width;
+    emit endPointChanged();
+    setLocation({width * share, m_yPoint});
+    setMaskWidth(width - m_location.x());
+}
+
 void ComparisonSlider::updateSlider(qreal x)
 {
     // Strict on both sides and never clamped: a finger past an edge leaves the divider at its

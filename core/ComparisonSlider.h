@@ -8,7 +8,9 @@
 // The divider of the result screen's comparison area, in the area's coordinates: where it stands,
 // how much of the enlarged image shows right of it, and the drag that moves it. A drag must begin
 // on the divider's lines or handle and counts only once it has moved 10 points; the divider then
-// follows the finger strictly inside the area and stays put while the finger is outside.
+// follows the finger strictly inside the area and stays put while the finger is outside. When the
+// area takes a new size (a desktop window is resized at any time) the divider keeps its share of
+// the width, so it stays on the edge of the enlarged image, which is measured from the right.
 class ComparisonSlider : public QObject {
     Q_OBJECT
     Q_PROPERTY(QPointF location READ location NOTIFY locationChanged)
@@ -35,8 +37,12 @@ public:
     qreal sliderWidth() const { return handleSide; }
 
     // Called once, when the area first comes on screen with its size: the divider goes to the
-    // middle and its travel ends at the right edge. Later size changes keep these bounds.
+    // middle and its travel ends at the right edge.
     Q_INVOKABLE void setupSlider(qreal width, qreal height);
+    // The area took a new size after it came on screen: the divider keeps its share of the width
+    // and stays centred in the height, and its travel ends at the new right edge. Before the
+    // setup, or for an empty area, nothing changes.
+    Q_INVOKABLE void resizeSlider(qreal width, qreal height);
     // Moves the divider to `x` when 0 < x < the area's width; any other x changes nothing.
     void updateSlider(qreal x);
 

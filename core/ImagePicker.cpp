@@ -3,6 +3,8 @@
 #include "AppData.h"
 #include "ImagePreparation.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QStandardPaths>
 
@@ -54,7 +56,11 @@ QStringList ImagePicker::nameFilters()
 
 QUrl ImagePicker::startFolder()
 {
-    return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    // A file dialog given a folder that does not exist opens in the working directory, which
+    // means nothing to the person looking for a photo.
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const bool hasPictures = !pictures.isEmpty() && QFileInfo(pictures).isDir();
+    return QUrl::fromLocalFile(hasPictures ? pictures : QDir::homePath());
 }
 
 void ImagePicker::pick(const QUrl &file)

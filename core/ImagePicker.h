@@ -20,7 +20,7 @@ public:
     // One dialog filter with the file endings of JPEG, PNG, WebP, TIFF, BMP and GIF, in both
     // cases, since cameras write upper-case endings.
     static QStringList nameFilters();
-    // The user's Pictures folder.
+    // The user's Pictures folder, or the home folder when there is none.
     static QUrl startFolder();
 
     // Prepares the picked file and makes it the selected image; a file that is no image of an

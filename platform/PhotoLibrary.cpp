@@ -87,17 +87,17 @@ QString PhotoLibrary::defaultFolder()
 
 PhotoAuthorizationStatus PhotoLibrary::authorizationStatus() const
 {
+    // A refusal stored by an earlier version counts as no answer, so the question comes back.
     const std::optional<qint64> stored = m_defaults.integer(statusKey);
-    if (!stored || *stored < qint64(PhotoAuthorizationStatus::notDetermined) ||
-        *stored > qint64(PhotoAuthorizationStatus::limited))
-        return PhotoAuthorizationStatus::notDetermined;
-    return PhotoAuthorizationStatus(*stored);
+    return stored == qint64(PhotoAuthorizationStatus::authorized)
+               ? PhotoAuthorizationStatus::authorized
+               : PhotoAuthorizationStatus::notDetermined;
 }
 
 void PhotoLibrary::requestAuthorization(AuthorizationHandler handler)
 {
     const PhotoAuthorizationStatus status = authorizationStatus();
-    if (status != PhotoAuthorizationStatus::notDetermined) {
+    if (status == PhotoAuthorizationStatus::authorized) {
         BackgroundQueue::async([handler = std::move(handler), status] { handler(status); });
         return;
     }
@@ -110,7 +110,9 @@ void PhotoLibrary::requestAuthorization(AuthorizationHandler handler)
         const std::shared_ptr<PendingRequests> waiting = pending.lock();
         if (!waiting)
             return;
-        if (scope == AnswerScope::remembered && answer != PhotoAuthorizationStatus::notDetermined)
+        // On the desktop nothing outside the app could undo a remembered refusal, so only a
+        // grant is kept; after a refusal the next save asks again.
+        if (scope == AnswerScope::remembered && answer == PhotoAuthorizationStatus::authorized)
             m_defaults.setInteger(statusKey, qint64(answer));
         const QList<AuthorizationHandler> handlers = std::exchange(waiting->handlers, {});
         for (const AuthorizationHandler &each : handlers)

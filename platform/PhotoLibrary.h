@@ -21,12 +21,14 @@ enum class PhotoAuthorizationStatus {
 };
 
 // The user's photo library on the desktop: a "Brisvale" folder in the Pictures folder. Access is
-// asked for once, in the app's own prompt, and the answer is remembered in the user defaults.
-// Every saved image becomes a new JPEG file there; nothing already in the folder is replaced.
+// asked for in the app's own prompt; a grant is remembered in the user defaults, a refusal holds
+// for the save that asked, and the next save asks again (no system settings exist here in which
+// the person could change their mind). Every saved image becomes a new JPEG file there; nothing
+// already in the folder is replaced.
 class PhotoLibrary {
 public:
     using AuthorizationHandler = std::function<void(PhotoAuthorizationStatus status)>;
-    // A person's choice is remembered for every later request. An answer given in the person's
+    // A person's grant is remembered for every later request. An answer given in the person's
     // place (a scripted run) settles the requests waiting for it only: the stored answer stays as
     // it was, so the next request asks again.
     enum class AnswerScope { remembered, waitingRequestsOnly };
@@ -48,11 +50,12 @@ public:
     static QString defaultFolder();
 
     QString folder() const { return m_folder; }
+    // authorized once access was granted, otherwise notDetermined.
     PhotoAuthorizationStatus authorizationStatus() const;
 
-    // Called on the GUI thread. Answers from the remembered status, or asks the user first when
-    // there is none; requests made while the prompt is up share its answer. The handler runs on
-    // a background thread.
+    // Called on the GUI thread. Answers at once when access was granted before, or asks the user
+    // first; requests made while the prompt is up share its answer. The handler runs on a
+    // background thread.
     void requestAuthorization(AuthorizationHandler handler);
 
     // Writes `image` as a new JPEG file in the folder, on a background thread, where the

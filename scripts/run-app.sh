@@ -1,16 +1,45 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the local services the app talks to and starts the app.
+# Installs what is missing, builds the app and the local services it talks to, starts the services
+# and then the app. Tests and benchmarks are not built here; scripts/run-tests.sh builds them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-dependencies.sh
 
 cmake --preset dev >/dev/null
-cmake --build --preset dev
+cmake --build --preset dev --target brisvale brisvale-upscale-server
 
-# The default build talks to the local upscale service on 127.0.0.1:8765.
-build/dev/tools/upscale-server/brisvale-upscale-server --port 8765 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
+fifo_dir=$(mktemp -d)
+services=()
+trap 'kill "${services[@]}" 2>/dev/null || true; rm -rf "$fifo_dir"' EXIT
+
+# start_service NAME PROGRAM [ARGUMENT...]: starts a local service that prints "listening on
+# ADDRESS" as its first line once it listens, or why it cannot. The app must not start when a
+# service cannot have its port: the app would talk to whatever program holds it instead.
+start_service() {
+    local name=$1
+    shift
+    local fifo="$fifo_dir/$name"
+    mkfifo "$fifo"
+    "$@" >"$fifo" 2>&1 &
+    services+=($!)
+    local from_service
+    exec {from_service}<"$fifo"
+    local first_line=""
+    IFS= read -r -t 30 first_line <&"$from_service" || true
+    if [[ "$first_line" != "listening on "* ]]; then
+        echo "run-app: the $name did not start${first_line:+: $first_line}" >&2
+        echo "run-app: the app was not started: it would talk to whatever holds that port." >&2
+        echo "run-app: stop the program that holds it (an earlier run-app.sh?) and run again." >&2
+        exit 1
+    fi
+    echo "run-app: $name $first_line"
+    # Keep passing on what the service prints, so it never blocks on a full pipe.
+    cat <&"$from_service" &
+}
+
+# The server listens on the port of the build's configured address (127.0.0.1:8765), which the
+# default build talks to.
+start_service "local upscale service" build/dev/tools/upscale-server/brisvale-upscale-server
 
 build/dev/app/brisvale "$@"

@@ -8,7 +8,7 @@ import Brisvale.Ui
 // One result: the picked photo and its enlarged version laid exactly over each other in a
 // rounded area, the picked photo left of a divider that the user drags sideways and the enlarged
 // image right of it, "Download" below and the "Result" header above. Shown in a full-screen
-// cover, which its close button and "Download" close.
+// cover, which its close button, Escape and "Download" close.
 Item {
     id: root
 
@@ -19,16 +19,22 @@ Item {
     // second one at the bottom, centred in what is left.
     readonly property real contentWidth: Math.max(width - 2 * Theme.defaultPadding, 0)
     readonly property real contentHeight: Math.max(height - 3 * Theme.defaultPadding, 0)
+    // The header stands this far above the column. A window wider than the phone's would let the
+    // column take the whole height and push the header and its close button out of the window,
+    // so the column never comes closer to the top than this.
+    readonly property real headerOffset: 50
+    readonly property real columnRoom: Math.max(height - 2 * Theme.defaultPadding - headerOffset, 0)
     readonly property real buttonHeight: 55
     // The area with its paddings keeps the aspect 0.7 and fits the space the button leaves.
     readonly property real paddedAreaWidth: Math.max(Math.min(
-        contentWidth, (contentHeight - Theme.defaultSpacing - buttonHeight) * 0.7), 0)
+        contentWidth, (columnRoom - Theme.defaultSpacing - buttonHeight) * 0.7), 0)
     readonly property real paddedAreaHeight: paddedAreaWidth / 0.7
     readonly property real buttonWidth: Math.min(contentWidth, 400)
     readonly property real columnWidth: Math.max(paddedAreaWidth, buttonWidth)
     readonly property real columnHeight: paddedAreaHeight + Theme.defaultSpacing + buttonHeight
     readonly property real columnX: Theme.defaultPadding + (contentWidth - columnWidth) / 2
-    readonly property real columnY: Theme.defaultPadding + (contentHeight - columnHeight) / 2
+    readonly property real columnY: Math.max(
+        headerOffset, Theme.defaultPadding + (contentHeight - columnHeight) / 2)
 
     Component.onCompleted: screenState.appear()
 
@@ -63,12 +69,17 @@ Item {
         property bool appeared: false
 
         // The divider goes to the middle once, before the first frame in which the area has its
-        // size; later changes of the size keep its bounds.
+        // size; when the window is resized later it keeps its share of the width.
         function appearOnScreen(): void {
             if (width <= 0 || height <= 0)
                 return;
             appeared = true;
             slider.setupSlider(width, height);
+        }
+
+        function resize(): void {
+            if (appeared)
+                slider.resizeSlider(width, height);
         }
 
         objectName: "comparisonArea"
@@ -80,6 +91,8 @@ Item {
         layer.effect: OpacityMask {
             maskSource: areaShape
         }
+        onWidthChanged: resize()
+        onHeightChanged: resize()
 
         Connections {
             target: area.Window.window
@@ -205,10 +218,19 @@ Item {
     }
 
     NavHeaderView {
+        id: header
+
+        objectName: "resultHeader"
         x: root.columnX
-        y: root.columnY - 50
+        y: root.columnY - root.headerOffset
         width: root.columnWidth
         title: "Result"
         showDismissButton: true
+    }
+
+    // Escape does what the close button does, as desktop windows are used to.
+    Shortcut {
+        sequence: "Escape"
+        onActivated: header.dismiss()
     }
 }

@@ -5,6 +5,8 @@
 #include "Queues.h"
 #include "TestSeams.h"
 
+#include <QWindow>
+
 ImagePickerSingleton *ImagePickerSingleton::create(QQmlEngine *, QJSEngine *)
 {
     static auto *picker = new ImagePickerSingleton(*AppDataSingleton::create(nullptr, nullptr));
@@ -24,5 +26,28 @@ bool ImagePickerSingleton::answerFromScript()
                 pick(file);
         },
         this);
+    return true;
+}
+
+bool ImagePickerSingleton::fitOwnFileDialogTo(QWindow *host)
+{
+    if (host == nullptr)
+        return false;
+    QObject *dialog = nullptr;
+    for (QObject *child : host->findChildren<QObject *>(Qt::FindDirectChildrenOnly))
+        if (child->inherits("QQuickPopup") && child->property("visible").toBool())
+            dialog = child;
+    if (dialog == nullptr)
+        return false;
+    const auto fit = [dialog, host] {
+        dialog->setProperty("width", host->width());
+        dialog->setProperty("height", host->height());
+    };
+    fit();
+    if (m_fittedDialog != dialog) {
+        m_fittedDialog = dialog;
+        connect(host, &QWindow::widthChanged, dialog, fit);
+        connect(host, &QWindow::heightChanged, dialog, fit);
+    }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "ComparisonSlider.h"
 
+#include <QSizeF>
 #include <QTest>
 
 namespace {
@@ -82,14 +83,62 @@ private slots:
         QCOMPARE(slider.maskWidth(), maskWidth);
     }
 
-    void laterSizeChangesKeepTheBounds()
+    void theTravelEndsAtTheWidthTheSliderWasGiven()
     {
         ComparisonSlider slider;
         slider.setupSlider(areaWidth, areaHeight);
         slider.updateSlider(299);
         QCOMPARE(slider.maskWidth(), 1.0);
-        slider.updateSlider(310); // past the first width, though the area may have grown since
+        slider.updateSlider(310); // past the width it knows, whatever the area drew meanwhile
         QCOMPARE(slider.location().x(), 299.0);
+    }
+
+    void aResizeKeepsTheDividersShareOfTheWidth_data()
+    {
+        QTest::addColumn<qreal>("dividerX"); // where the divider stood before
+        QTest::addColumn<QSizeF>("newSize");
+        QTest::addColumn<qreal>("x"); // where it stands after
+
+        QTest::newRow("in the middle, wider") << 150.0 << QSizeF(600, 428) << 300.0;
+        QTest::newRow("a third in, narrower and higher") << 100.0 << QSizeF(150, 900) << 50.0;
+        QTest::newRow("near the right edge, larger") << 299.0 << QSizeF(900, 1284) << 897.0;
+    }
+
+    void aResizeKeepsTheDividersShareOfTheWidth()
+    {
+        QFETCH(qreal, dividerX);
+        QFETCH(QSizeF, newSize);
+        QFETCH(qreal, x);
+        ComparisonSlider slider;
+        slider.setupSlider(areaWidth, areaHeight);
+        slider.updateSlider(dividerX);
+        slider.resizeSlider(newSize.width(), newSize.height());
+        QCOMPARE(slider.location(), QPointF(x, newSize.height() / 2));
+        // The enlarged image shows from the divider to the new right edge.
+        QCOMPARE(slider.maskWidth(), newSize.width() - x);
+        QCOMPARE(slider.endPoint(), newSize.width());
+        QCOMPARE(slider.yPoint(), newSize.height() / 2);
+        // The travel and the grab follow the new size.
+        slider.updateSlider(newSize.width() - 1);
+        QCOMPARE(slider.maskWidth(), 1.0);
+        slider.beginDrag({newSize.width() - 1, newSize.height() - 20 - 15});
+        slider.moveDrag({newSize.width() / 4, 10});
+        QCOMPARE(slider.location().x(), newSize.width() / 4);
+    }
+
+    void aResizeBeforeTheSetupOrToNothingChangesNothing()
+    {
+        ComparisonSlider slider;
+        slider.resizeSlider(areaWidth, areaHeight);
+        QCOMPARE(slider.location(), QPointF(0, 0));
+        QCOMPARE(slider.maskWidth(), 0.0);
+        QCOMPARE(slider.endPoint(), 0.0);
+
+        slider.setupSlider(areaWidth, areaHeight);
+        slider.updateSlider(60);
+        slider.resizeSlider(0, areaHeight); // a window made as small as it goes
+        slider.resizeSlider(areaWidth * 2, areaHeight);
+        QCOMPARE(slider.location().x(), 120.0);
     }
 
     void theNextDragStartsWhereTheDividerIs()

@@ -5,6 +5,7 @@
 #include "UserDefaults.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QSignalSpy>
@@ -29,6 +30,30 @@ const QByteArray twoPixelGif = QByteArray::fromHex("474946383961"         // GIF
                                                    "2c000000000200010000" // image descriptor
                                                    "0202440a00"           // LZW data
                                                    "3b");                 // trailer
+
+// Sets an environment variable for as long as it lives.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char *name, const QByteArray &value)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_previous(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvironmentOverride()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_previous);
+        else
+            qunsetenv(m_name);
+    }
+    EnvironmentOverride(const EnvironmentOverride &) = delete;
+    EnvironmentOverride &operator=(const EnvironmentOverride &) = delete;
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_previous;
+};
 
 } // namespace
 
@@ -124,6 +149,46 @@ private slots:
                      ending);
             QVERIFY2(filter.contains(pattern.toUpper()), ending);
         }
+    }
+
+    void opensInPicturesElseAtHome_data()
+    {
+        QTest::addColumn<QString>("userDirs"); // XDG_PICTURES_DIR line, or none
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("the usual Pictures folder")
+            << QString() << QStringList{QStringLiteral("Pictures")} << QStringLiteral("Pictures");
+        QTest::newRow("no Pictures folder") << QString() << QStringList() << QString();
+        QTest::newRow("a Pictures folder named in the user's folders")
+            << QStringLiteral("$HOME/Bilder")
+            << QStringList{QStringLiteral("Pictures"), QStringLiteral("Bilder")}
+            << QStringLiteral("Bilder");
+        QTest::newRow("the named folder is gone")
+            << QStringLiteral("$HOME/Bilder") << QStringList{QStringLiteral("Pictures")}
+            << QString();
+    }
+
+    void opensInPicturesElseAtHome()
+    {
+        QFETCH(QString, userDirs);
+        QFETCH(QStringList, folders);
+        QFETCH(QString, expected);
+        QTemporaryDir home;
+        const QString config = home.filePath(QStringLiteral(".config"));
+        QVERIFY(QDir().mkpath(config));
+        for (const QString &folder : folders)
+            QVERIFY(QDir(home.path()).mkpath(folder));
+        if (!userDirs.isEmpty()) {
+            QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
+            QVERIFY(dirs.open(QIODevice::WriteOnly));
+            dirs.write("XDG_PICTURES_DIR=\"" + userDirs.toUtf8() + "\"\n");
+        }
+        const EnvironmentOverride homeOverride("HOME", home.path().toUtf8());
+        const EnvironmentOverride configOverride("XDG_CONFIG_HOME", config.toUtf8());
+        const QUrl folder = ImagePicker::startFolder();
+        // Never the working directory, which means nothing to a person looking for a photo.
+        QCOMPARE(folder, QUrl::fromLocalFile(QDir(home.path()).filePath(expected)));
     }
 };
 

@@ -82,9 +82,9 @@ private slots:
 
     void cleanup() { m_defaults.reset(); }
 
-    void asksOnceAndRemembersTheAnswer_data()
+    void remembersAGrantAndAsksAgainAfterARefusal_data()
     {
-        // Who answers: a person, whose choice is kept, or a script, whose answer is not.
+        // Who answers: a person, whose grant is kept, or a script, whose answer is not.
         constexpr auto person = PhotoLibrary::AnswerScope::remembered;
         constexpr auto script = PhotoLibrary::AnswerScope::waitingRequestsOnly;
         QTest::addColumn<PhotoAuthorizationStatus>("answer");
@@ -92,9 +92,9 @@ private slots:
         QTest::addColumn<bool>("remembered");
 
         QTest::newRow("authorized") << PhotoAuthorizationStatus::authorized << person << true;
-        QTest::newRow("denied") << PhotoAuthorizationStatus::denied << person << true;
-        QTest::newRow("restricted") << PhotoAuthorizationStatus::restricted << person << true;
-        QTest::newRow("limited") << PhotoAuthorizationStatus::limited << person << true;
+        QTest::newRow("denied") << PhotoAuthorizationStatus::denied << person << false;
+        QTest::newRow("restricted") << PhotoAuthorizationStatus::restricted << person << false;
+        QTest::newRow("limited") << PhotoAuthorizationStatus::limited << person << false;
         QTest::newRow("closed without a choice")
             << PhotoAuthorizationStatus::notDetermined << person << false;
         QTest::newRow("authorized by a script")
@@ -102,7 +102,7 @@ private slots:
         QTest::newRow("denied by a script") << PhotoAuthorizationStatus::denied << script << false;
     }
 
-    void asksOnceAndRemembersTheAnswer()
+    void remembersAGrantAndAsksAgainAfterARefusal()
     {
         QFETCH(PhotoAuthorizationStatus, answer);
         QFETCH(PhotoLibrary::AnswerScope, scope);
@@ -128,6 +128,32 @@ private slots:
         QCOMPARE(m_prompts, remembered ? 1 : 2);
         if (remembered)
             QTRY_COMPARE(statuses.values(), (QList<PhotoAuthorizationStatus>{answer, answer}));
+    }
+
+    void aRefusalRememberedByAnEarlierVersionAsksAgain_data()
+    {
+        QTest::addColumn<qint64>("stored");
+
+        QTest::newRow("denied") << qint64(PhotoAuthorizationStatus::denied);
+        QTest::newRow("restricted") << qint64(PhotoAuthorizationStatus::restricted);
+        QTest::newRow("limited") << qint64(PhotoAuthorizationStatus::limited);
+        QTest::newRow("no status") << qint64(7);
+    }
+
+    void aRefusalRememberedByAnEarlierVersionAsksAgain()
+    {
+        QFETCH(qint64, stored);
+        m_defaults->setInteger(QStringLiteral("PhotoLibraryAuthorizationStatus"), stored);
+        auto library = makeLibrary(folder());
+        QCOMPARE(library->authorizationStatus(), PhotoAuthorizationStatus::notDetermined);
+        Received<PhotoAuthorizationStatus> statuses;
+        library->requestAuthorization(
+            [&](PhotoAuthorizationStatus status) { statuses.add(status); });
+        QCOMPARE(m_prompts, 1);
+        m_answer(PhotoAuthorizationStatus::authorized, PhotoLibrary::AnswerScope::remembered);
+        QTRY_COMPARE(statuses.values(),
+                     QList<PhotoAuthorizationStatus>{PhotoAuthorizationStatus::authorized});
+        QCOMPARE(library->authorizationStatus(), PhotoAuthorizationStatus::authorized);
     }
 
     void requestsWhileThePromptIsUpShareItsAnswer()

@@ -30,6 +30,16 @@ ScreenFixture::~ScreenFixture()
     delete m_root;
 }
 
+void ScreenFixture::resize(QSize size)
+{
+    m_window.resize(size);
+    m_root->setSize(size);
+    // The window reports the size it asked for at once; its items take it when the display
+    // answers.
+    QTRY_COMPARE(m_window.contentItem()->size(), QSizeF(size));
+    QQuickTest::qWaitForPolish(&m_window);
+}
+
 QQuickItem *ScreenFixture::find(const QString &objectName) const
 {
     return qobject_cast<QQuickItem *>(findObject(objectName));
@@ -57,6 +67,11 @@ QObject *findIn(QObject *object, const QString &objectName)
 QObject *ScreenFixture::findObject(const QString &objectName) const
 {
     return findIn(m_window.contentItem(), objectName);
+}
+
+QQuickItem *ScreenFixture::findUnder(QQuickItem *root, const QString &objectName)
+{
+    return qobject_cast<QQuickItem *>(findIn(root, objectName));
 }
 
 QPointF ScreenFixture::centreOf(const QQuickItem *item)

@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSize>
 
 #include <memory>
 
@@ -25,10 +26,15 @@ public:
     QString errors() const { return m_errors; }
     QQuickWindow &window() { return m_window; }
     QQuickItem *root() const { return m_root; }
+    // Gives the window, and the piece filling it, another size, as a person dragging its edge
+    // would; returns once the window has laid out at that size.
+    void resize(QSize size);
 
     // The item with this object name anywhere in the window, also inside presentations.
     QQuickItem *find(const QString &objectName) const;
     QObject *findObject(const QString &objectName) const;
+    // The same search under any item, also one of another window.
+    static QQuickItem *findUnder(QQuickItem *root, const QString &objectName);
 
     // The centre of an item in window coordinates.
     static QPointF centreOf(const QQuickItem *item);

@@ -59,10 +59,12 @@ class TestResultView : public QObject {
         return QDir(m_pictures).entryList({QStringLiteral("*.jpg")}, QDir::Files);
     }
 
-    void open(const ImagePairModel &pair)
+    void open(const ImagePairModel &pair,
+              QSize windowSize = {ScreenFixture::windowWidth, ScreenFixture::windowHeight})
     {
         m_screen = std::make_unique<ScreenFixture>(scene);
         QVERIFY2(m_screen->isReady(), qPrintable(m_screen->errors()));
+        m_screen->resize(windowSize);
         m_screen->root()->setProperty("pair", QVariant::fromValue(pair));
         m_screen->root()->setProperty("shown", true);
         QTRY_VERIFY(screenState() != nullptr);
@@ -72,6 +74,23 @@ class TestResultView : public QObject {
 
     QPointF handleCentre() const { return ScreenFixture::centreOf(find("handle")); }
     qreal maskWidth() const { return slider()->property("maskWidth").toReal(); }
+    QRectF sceneRect(const char *name) const
+    {
+        const QQuickItem *item = find(name);
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+    // Where the divider's line stands, in the comparison area.
+    qreal dividerX() const { return find("divider")->x() + find("divider")->width() / 2; }
+
+    static void addWindowSizes()
+    {
+        QTest::addColumn<QSize>("windowSize");
+
+        QTest::newRow("phone-sized 390 x 844") << QSize(390, 844);
+        QTest::newRow("landscape 1200 x 800") << QSize(1200, 800);
+        QTest::newRow("portrait 800 x 1200") << QSize(800, 1200);
+        QTest::newRow("smallest the app's window allows, 320 x 568") << QSize(320, 568);
+    }
 
 private slots:
     void initTestCase()
@@ -120,6 +139,75 @@ private slots:
         const QQuickItem *handle = find("handle");
         QCOMPARE(handle->mapToItem(area, QPointF(0, handle->height())).y(), height - 20);
         QCOMPARE(handle->width(), 30.0);
+    }
+
+    void theHeaderStaysInTheWindowAndTheCloseButtonCloses_data() { addWindowSizes(); }
+
+    void theHeaderStaysInTheWindowAndTheCloseButtonCloses()
+    {
+        QFETCH(QSize, windowSize);
+        open(writePair(QStringLiteral("close"), true, true), windowSize);
+        const QRectF window(QPointF(0, 0), windowSize);
+        QVERIFY(window.contains(sceneRect("dismissButton")));
+        QVERIFY(window.contains(sceneRect("title")));
+        // The header stands above the pictures, not over them.
+        QVERIFY(sceneRect("title").bottom() <= sceneRect("comparisonArea").top());
+        QVERIFY(sceneRect("dismissButton").bottom() <= sceneRect("comparisonArea").top());
+        QVERIFY(window.contains(sceneRect("downloadButton")));
+
+        ConsoleCapture console;
+        m_screen->tap(find("dismissButton"));
+        QCOMPARE(console.lines(), QStringList{QStringLiteral("dismiss")});
+        QVERIFY(!shown()); // the presenter's flag is cleared
+        QTRY_VERIFY(!m_screen->findObject(QStringLiteral("cover"))->property("isShown").toBool());
+    }
+
+    void escapeDoesWhatTheCloseButtonDoes_data() { addWindowSizes(); }
+
+    void escapeDoesWhatTheCloseButtonDoes()
+    {
+        QFETCH(QSize, windowSize);
+        open(writePair(QStringLiteral("escape"), true, true), windowSize);
+        m_screen->window().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&m_screen->window()));
+        ConsoleCapture console;
+        QTest::keyClick(&m_screen->window(), Qt::Key_Escape);
+        QCOMPARE(console.lines(), QStringList{QStringLiteral("dismiss")});
+        QVERIFY(!shown());
+        QTRY_VERIFY(!m_screen->findObject(QStringLiteral("cover"))->property("isShown").toBool());
+    }
+
+    void aResizeKeepsTheDividerOnTheEdgeOfTheEnlargedImage_data() { addWindowSizes(); }
+
+    void aResizeKeepsTheDividerOnTheEdgeOfTheEnlargedImage()
+    {
+        QFETCH(QSize, windowSize);
+        open(writePair(QStringLiteral("resize"), true, true));
+        QQuickItem *area = find("comparisonArea");
+        const qreal widthBefore = area->width();
+        const QPointF start = handleCentre();
+        const QPointF target = area->mapToScene(QPointF(100, 0));
+        m_screen->drag(start, QPointF(target.x() - start.x(), 0));
+        QCOMPARE(dividerX(), 100.0);
+
+        m_screen->resize(windowSize);
+        QCOMPARE(find("coverPanel")->width(), qreal(windowSize.width()));
+        const qreal share = 100 / widthBefore;
+        QCOMPARE(dividerX(), area->width() * share);
+        QCOMPARE(find("divider")->height(), area->height());
+        // The enlarged image shows from the divider to the area's right edge, drawn as if it
+        // covered the whole area.
+        QCOMPARE(find("upscaledStrip")->x(), dividerX());
+        QCOMPARE(find("upscaledStrip")->x() + find("upscaledStrip")->width(), area->width());
+        QCOMPARE(find("upscaledPicture")->mapToItem(area, QPointF(0, 0)).x(), 0.0);
+        QCOMPARE(find("upscaledPicture")->width(), area->width());
+
+        // The divider is still where a finger finds it.
+        const QPointF handle = handleCentre();
+        const QPointF next = area->mapToScene(QPointF(area->width() * 0.75, 0));
+        m_screen->drag(handle, QPointF(next.x() - handle.x(), 0));
+        QCOMPARE(dividerX(), area->mapFromScene(QPointF(next.toPoint())).x());
+        QCOMPARE(find("upscaledStrip")->x(), dividerX());
     }
 
     void draggingMovesTheDividerWithoutReadingTheFilesAgain()
@@ -232,14 +320,15 @@ private slots:
         QTest::newRow("Allow") << QStringLiteral("alertButton1") << QByteArray() << nothing << true
                                << authorized;
         QTest::newRow("Don't Allow")
-            << QStringLiteral("alertButton0") << QByteArray() << nothing << false << denied;
+            << QStringLiteral("alertButton0") << QByteArray() << nothing << false << nothing;
         QTest::newRow("scripted authorized")
             << QString() << QByteArray("authorized") << nothing << true << nothing;
         QTest::newRow("scripted denied")
             << QString() << QByteArray("denied") << nothing << false << nothing;
-        // The person's stored answer stands: the question is not asked, so the script is not read.
+        // A refusal an earlier version stored counts as no answer: the question is asked again.
         QTest::newRow("scripted authorized over a stored denied")
-            << QString() << QByteArray("authorized") << denied << false << denied;
+            << QString() << QByteArray("authorized") << denied << true << denied;
+        // The person's stored grant stands: the question is not asked, so the script is not read.
         QTest::newRow("scripted denied over a stored authorized")
             << QString() << QByteArray("denied") << authorized << true << authorized;
     }
@@ -257,7 +346,8 @@ private slots:
             UserDefaults::standard().setInteger(accessKey, storedBefore.toLongLong());
         const ImagePairModel pair = writePair(QStringLiteral("question"), true, true);
         const qsizetype before = savedFiles().size();
-        // A kept answer serves the second download; a scripted one answers it again.
+        // A kept grant serves the second download; a refusal is asked again and gets the same
+        // answer; a scripted one answers it again.
         for (int save = 1; save <= 2; ++save) {
             appData().setShowImageSavedToPhotosAlert(false);
             open(pair);
@@ -265,7 +355,7 @@ private slots:
             m_screen->tap(find("downloadButton"));
             // The screen closes at once, before anyone has answered.
             QTRY_VERIFY(!shown());
-            if (save == 1 && !button.isEmpty()) {
+            if (!button.isEmpty() && (save == 1 || !saves)) {
                 QTRY_VERIFY(m_screen->find(button) != nullptr &&
                             m_screen->find(button)->isVisible());
                 QTest::qWait(300);
@@ -282,6 +372,55 @@ private slots:
         }
         QCOMPARE(UserDefaults::standard().integer(accessKey),
                  storedAfter.isValid() ? std::optional(storedAfter.toLongLong()) : std::nullopt);
+    }
+
+    void aGrantIsKeptAndARefusalAskedAgain_data()
+    {
+        QTest::addColumn<QStringList>("answers"); // the button tapped at each question, in turn
+        QTest::addColumn<QList<bool>>("saved");   // whether each download saved
+
+        const QString allow = QStringLiteral("alertButton1");
+        const QString refuse = QStringLiteral("alertButton0");
+        QTest::newRow("Allow, then no question") << QStringList{allow} << QList<bool>{true, true};
+        QTest::newRow("Don't Allow, then the question again")
+            << QStringList{refuse, allow} << QList<bool>{false, true};
+        QTest::newRow("Don't Allow twice")
+            << QStringList{refuse, refuse} << QList<bool>{false, false};
+    }
+
+    void aGrantIsKeptAndARefusalAskedAgain()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QList<bool>, saved);
+        const ImagePairModel pair = writePair(QStringLiteral("question"), true, true);
+        qsizetype expectedFiles = savedFiles().size();
+        for (qsizetype download = 0; download < saved.size(); ++download) {
+            appData().setShowImageSavedToPhotosAlert(false);
+            open(pair);
+            ConsoleCapture console;
+            m_screen->tap(find("downloadButton"));
+            // The screen closes at once, before anyone has answered.
+            QTRY_VERIFY(!shown());
+            if (download < answers.size()) {
+                const QString button = answers.at(download);
+                QTRY_VERIFY(m_screen->find(button) != nullptr &&
+                            m_screen->find(button)->isVisible());
+                QTest::qWait(300);
+                m_screen->tap(m_screen->find(button));
+            } else {
+                QTest::qWait(300);
+                QVERIFY(!PhotoAccessPrompt::instance().isPresented());
+            }
+            const bool saves = saved.at(download);
+            const QString outcome =
+                saves ? QStringLiteral("Image saved successfully to Photos")
+                      : QStringLiteral("Photos access was not granted. Unable to save image.");
+            QTRY_COMPARE(console.lines(),
+                         (QStringList{QStringLiteral("download tapped"), outcome}));
+            expectedFiles += saves ? 1 : 0;
+            QTRY_COMPARE(savedFiles().size(), expectedFiles);
+            QTRY_COMPARE(appData().showImageSavedToPhotosAlert(), saves);
+        }
     }
 
     void downloadWithoutTheEnlargedFileKeepsTheScreenOpen()

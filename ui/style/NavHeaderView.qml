@@ -11,6 +11,12 @@ Item {
     required property string title
     required property bool showDismissButton
 
+    // The close button's action: closes the presentation that shows the header.
+    function dismiss(): void {
+        Console.print("dismiss");
+        Presentation.dismiss();
+    }
+
     implicitWidth: row.implicitWidth + 2 * Theme.defaultPadding
     implicitHeight: row.implicitHeight + 2 * Theme.defaultPadding
 
@@ -31,10 +37,7 @@ Item {
                 systemName: "xmark.square"
                 color: Theme.primary
             }
-            onClicked: {
-                Console.print("dismiss");
-                Presentation.dismiss();
-            }
+            onClicked: root.dismiss()
         }
 
         Item {
