@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/install-dependencies.sh
 
 cmake --preset dev >/dev/null
-cmake --build --preset dev --target brisvale brisvale-upscale-server
+cmake --build --preset dev --target brisvale brisvale-upscale-server brisvale-web-host
 
 fifo_dir=$(mktemp -d)
 services=()
@@ -41,5 +41,13 @@ start_service() {
 # The server listens on the port of the build's configured address (127.0.0.1:8765), which the
 # default build talks to.
 start_service "local upscale service" build/dev/tools/upscale-server/brisvale-upscale-server
+# The app's web pages over HTTPS on the port of the build's web host (127.0.0.1:8766).
+start_service "local web host" build/dev/tools/web-host/brisvale-web-host
+
+# Chromium's sandbox cannot start as root; the web views then run without it. Only here, for a
+# run as root, never in the app's code.
+if ((EUID == 0)); then
+    export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 
 build/dev/app/brisvale "$@"
