@@ -111,7 +111,7 @@ class TestGoogleAdsHandler : public QObject {
             } else {
                 m_client->pending[index].deliverError(errorDescribedAs(rest));
             }
-        } else {
+        } else if (verb == QLatin1String("dismiss") || verb == QLatin1String("failToPresent")) {
             const QString name = words.value(1);
             FullScreenContentDelegate *delegate = delegateOf(name);
             QVERIFY2(delegate != nullptr, qPrintable(step));
@@ -120,6 +120,8 @@ class TestGoogleAdsHandler : public QObject {
             else
                 delegate->adDidFailToPresentFullScreenContent(*m_ads.value(name),
                                                               errorDescribedAs(rest));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step: ") + step));
         }
     }
 
@@ -128,6 +130,7 @@ private slots:
     {
         m_handler.reset();
         m_ads.clear();
+        m_client = nullptr;
     }
 
     void loadsAndCallbacks_data()
