@@ -24,6 +24,19 @@ if(NOT _brisvale_key_length EQUAL 50)
     message(FATAL_ERROR "BRISVALE_UPSCALE_API_KEY must be 50 characters long")
 endif()
 
+# The publisher's full-screen ad units; they apply only to the bundle identifier
+# "app.quellmark.main". The defaults are placeholders of the right shape.
+set(BRISVALE_INTERSTITIAL_AD_UNIT_ID "ca-app-pub-0000000000000000/0000000001"
+    CACHE STRING "Mobile-ads unit of the interstitial ad (38 characters)")
+set(BRISVALE_REWARDED_AD_UNIT_ID "ca-app-pub-0000000000000000/0000000002"
+    CACHE STRING "Mobile-ads unit of the rewarded ad (38 characters)")
+foreach(_brisvale_ad_unit BRISVALE_INTERSTITIAL_AD_UNIT_ID BRISVALE_REWARDED_AD_UNIT_ID)
+    string(LENGTH "${${_brisvale_ad_unit}}" _brisvale_ad_unit_length)
+    if(NOT _brisvale_ad_unit_length EQUAL 38)
+        message(FATAL_ERROR "${_brisvale_ad_unit} must be 38 characters long")
+    endif()
+endforeach()
+
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BrisvaleConfig.h.in
                ${CMAKE_BINARY_DIR}/generated/BrisvaleConfig.h @ONLY)
 
