@@ -44,6 +44,20 @@ void allowLargestAcceptedPicture()
     });
 }
 
+// A reader over bytes in memory that hands pictures out upright.
+struct UprightReader {
+    explicit UprightReader(const QByteArray &bytes)
+    {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+        reader.setAutoTransform(true);
+    }
+
+    QBuffer buffer;
+    QImageReader reader;
+};
+
 std::optional<ImageCoding::ImageHeader> judgedHeader(QImageReader &reader, const QByteArray &bytes,
                                                      const ImageCoding::DecodeRules &rules)
 {
@@ -63,22 +77,15 @@ std::optional<ImageCoding::ImageHeader> judgedHeader(QImageReader &reader, const
 std::optional<ImageCoding::ImageHeader> ImageCoding::readImageHeader(const QByteArray &bytes,
                                                                      const DecodeRules &rules)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    return judgedHeader(reader, bytes, rules);
+    UprightReader upright(bytes);
+    return judgedHeader(upright.reader, bytes, rules);
 }
 
 std::optional<QImage> ImageCoding::decodeImage(const QByteArray &bytes,
                                                const DecodeOptions &options)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
+    UprightReader upright(bytes);
+    QImageReader &reader = upright.reader;
     const std::optional<ImageHeader> header = judgedHeader(reader, bytes, options.rules);
     if (!header)
         return std::nullopt;
