@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "Console.h"
+#include "OptionalVariant.h"
 #include "PercentEncoding.h"
 #include "Queues.h"
 #include "TextHelpers.h"
@@ -155,26 +156,20 @@ QVariantList AppData::imagePairsForScreens() const
 
 QVariant AppData::alertMessageForScreens() const
 {
-    return m_alertMessage ? QVariant(*m_alertMessage) : QVariant::fromValue(nullptr);
+    return variantFromOptional(m_alertMessage);
 }
 
 void AppData::setAlertMessageFromScreens(const QVariant &message)
 {
-    setAlertMessage(message.isNull() || !message.isValid()
-                        ? std::nullopt
-                        : std::optional<QString>(message.toString()));
+    setAlertMessage(optionalFromVariant<QString>(message));
 }
 
 QVariant AppData::resultImagePairForScreens() const
 {
-    return m_resultImagePair ? QVariant::fromValue(*m_resultImagePair)
-                             : QVariant::fromValue(nullptr);
+    return variantFromOptional(m_resultImagePair);
 }
 
 void AppData::setResultImagePairFromScreens(const QVariant &pair)
 {
-    if (pair.canConvert<ImagePairModel>() && !pair.isNull())
-        setResultImagePair(pair.value<ImagePairModel>());
-    else
-        setResultImagePair(std::nullopt);
+    setResultImagePair(optionalFromVariant<ImagePairModel>(pair));
 }
