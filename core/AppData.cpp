@@ -2,11 +2,26 @@
 
 #include "AppInfo.h"
 #include "Console.h"
+#include "OptionalVariant.h"
 #include "PercentEncoding.h"
 #include "Queues.h"
 #include "TextHelpers.h"
 #include "UserDefaults.h"
 #include "UserDefaultsKeys.h"
+
+namespace {
+
+// Runs `work` on the GUI thread on a later turn while `appData` lives. From another thread the
+// AppData may go at any moment, so it is looked at on the GUI thread only, where it is destroyed.
+void whileAlive(const QPointer<AppData> &appData, std::function<void(AppData &)> work)
+{
+    MainQueue::async([appData, work = std::move(work)] {
+        if (appData)
+            work(*appData);
+    });
+}
+
+} // namespace
 
 AppData::AppData(const Bundle &bundle, UserDefaults &defaults, UpscaleEndpoint endpoint,
                  QObject *parent)
@@ -47,39 +62,48 @@ QCoro::Task<> AppData::runUpscaleFlow(QImage image)
 {
     setIsFetchingImage(true);
     const QString scale = m_HDScale.rawValue();
-    const QCoro::Task<> uploading = m_imageUpscalerManager->uploadImage(
-        std::move(image), scale,
-        [this](const UpscaleResult &result) { handleUpscaleResult(result); });
+    const QCoro::Task<> uploading =
+        m_imageUpscalerManager->uploadImage(std::move(image), scale, upscaleCompletion());
     co_await uploading;
 }
 
-void AppData::handleUpscaleResult(const UpscaleResult &result)
+ImageUpscalerService::Completion AppData::upscaleCompletion()
+{
+    return [appData = QPointer<AppData>(this)](const UpscaleResult &result) {
+        handleUpscaleResult(appData, result);
+    };
+}
+
+void AppData::handleUpscaleResult(const QPointer<AppData> &appData, const UpscaleResult &result)
 {
     if (const auto *error = std::get_if<Error>(&result)) {
         Console::print(QStringLiteral("debug: fetchUpscaledImage fail"));
+        const bool timedOut = error->localizedDescription.contains(QLatin1String("timed out"));
         // Upload failures arrive on the GUI thread and end the loading state at once; a failed
         // download reports from a background thread and must hop over first.
-        if (MainQueue::isCurrent())
-            setIsFetchingImage(false);
-        else
-            MainQueue::async([this] { setIsFetchingImage(false); }, this);
-        const bool timedOut = error->localizedDescription.contains(QLatin1String("timed out"));
-        MainQueue::asyncAfter(
-            alertDelay,
-            [this, timedOut] {
-                setAlertMessage(timedOut ? QStringLiteral("Server Busy")
-                                         : QStringLiteral("Unknown Error"));
-            },
-            this);
+        if (!MainQueue::isCurrent())
+            whileAlive(appData, [timedOut](AppData &self) { self.showUpscaleFailure(timedOut); });
+        else if (appData)
+            appData->showUpscaleFailure(timedOut);
         return;
     }
     const ImagePairModel pair = std::get<ImagePairModel>(result);
     Console::print(QStringLiteral("debug: fetchUpscaledImage success"));
     Console::print(QStringLiteral("Success: ") + pair.description());
-    MainQueue::async(
-        [this, pair] {
-            setResultImagePair(pair);
-            setIsFetchingImage(false);
+    whileAlive(appData, [pair](AppData &self) {
+        self.setResultImagePair(pair);
+        self.setIsFetchingImage(false);
+    });
+}
+
+void AppData::showUpscaleFailure(bool timedOut)
+{
+    setIsFetchingImage(false);
+    MainQueue::asyncAfter(
+        alertDelay,
+        [this, timedOut] {
+            setAlertMessage(timedOut ? QStringLiteral("Server Busy")
+                                     : QStringLiteral("Unknown Error"));
         },
         this);
 }
@@ -155,26 +179,20 @@ QVariantList AppData::imagePairsForScreens() const
 
 QVariant AppData::alertMessageForScreens() const
 {
-    return m_alertMessage ? QVariant(*m_alertMessage) : QVariant::fromValue(nullptr);
+    return variantFromOptional(m_alertMessage);
 }
 
 void AppData::setAlertMessageFromScreens(const QVariant &message)
 {
-    setAlertMessage(message.isNull() || !message.isValid()
-                        ? std::nullopt
-                        : std::optional<QString>(message.toString()));
+    setAlertMessage(optionalFromVariant<QString>(message));
 }
 
 QVariant AppData::resultImagePairForScreens() const
 {
-    return m_resultImagePair ? QVariant::fromValue(*m_resultImagePair)
-                             : QVariant::fromValue(nullptr);
+    return variantFromOptional(m_resultImagePair);
 }
 
 void AppData::setResultImagePairFromScreens(const QVariant &pair)
 {
-    if (pair.canConvert<ImagePairModel>() && !pair.isNull())
-        setResultImagePair(pair.value<ImagePairModel>());
-    else
-        setResultImagePair(std::nullopt);
+    setResultImagePair(optionalFromVariant<ImagePairModel>(pair));
 }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 
 #include <qcoro/qcorotask.h>
 
@@ -82,8 +83,10 @@ public:
     QCoro::Task<> startUpscale(QImage image);
     // Starts the upscale flow in a task of its own and returns without waiting for it.
     QCoro::Task<> fetchUpscaledImage(QImage image);
-    // Called by the upscale client with the outcome, on any thread.
-    void handleUpscaleResult(const UpscaleResult &result);
+    // What the upscale client is handed to report the outcome with. It may be called on any
+    // thread, also once this AppData is gone: it prints the outcome at once and shows it only
+    // while this AppData lives.
+    ImageUpscalerService::Completion upscaleCompletion();
     // Replaces imagePairs with the stored history on a later turn of the GUI thread.
     Q_INVOKABLE void reloadHistory();
 
@@ -104,6 +107,8 @@ signals:
 private:
     void checkOnboarding(const Bundle &bundle);
     QCoro::Task<> runUpscaleFlow(QImage image);
+    static void handleUpscaleResult(const QPointer<AppData> &appData, const UpscaleResult &result);
+    void showUpscaleFailure(bool timedOut);
     void setIsFetchingImage(bool fetching);
     void setImagePairs(const QList<ImagePairModel> &pairs);
 

@@ -5,14 +5,10 @@
 #include "ImageCoding.h"
 #include "JpegReencoding.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 #include <QtConcurrent>
 #include <QtMath>
-
-#include <mutex>
 
 namespace {
 
@@ -121,37 +117,24 @@ std::optional<PreparedImage> finishPreparation(const QImage &source, const QSize
 
 // Picks the libjpeg decoding scale (1/2, 1/4 or 1/8) that keeps the decoded picture at least as
 // large as the canvas, so the final resampling still has every detail it can show.
-int jpegShrinkFactor(const QSize &stored, const QSize &canvas)
+int jpegShrinkFactor(const QSize &picture, const QSize &canvas)
 {
     for (const int factor : {8, 4, 2}) {
-        const int width = (stored.width() + factor - 1) / factor;
-        const int height = (stored.height() + factor - 1) / factor;
+        const int width = (picture.width() + factor - 1) / factor;
+        const int height = (picture.height() + factor - 1) / factor;
         if (width >= canvas.width() && height >= canvas.height())
             return factor;
     }
     return 1;
 }
 
-// Qt refuses pictures over 128 MB by default; a phone photo of 50 megapixels is more. The limit
-// is process-wide and raised to the same value as for downloaded images.
-void allowLargePictures()
-{
-    static std::once_flag raised;
-    std::call_once(raised, [] {
-        QImageReader::setAllocationLimit(int((ImageCoding::maxDecodedPixels * 8 >> 20) + 1));
-    });
-}
+// A picked photo may carry more after its picture, such as a motion photo's video.
+constexpr ImageCoding::DecodeRules pickedPhoto{.jpegEndsTheData = false};
 
 QImage readUpright(const QByteArray &bytes, const QSize &scaledSize = {})
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    if (scaledSize.isValid())
-        reader.setScaledSize(scaledSize);
-    return reader.read();
+    return ImageCoding::decodeImage(bytes, {.rules = pickedPhoto, .scaledSize = scaledSize})
+        .value_or(QImage());
 }
 
 qsizetype qualityOneJpegSize(const QImage &image)
@@ -186,22 +169,13 @@ std::optional<PreparedImage> prepareImageFile(const QString &path)
     const QByteArray bytes = file.readAll();
     file.close();
 
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    if (stored.isEmpty() ||
-        qint64(stored.width()) * stored.height() > ImageCoding::maxDecodedPixels)
+    const std::optional<ImageCoding::ImageHeader> header =
+        ImageCoding::readImageHeader(bytes, pickedPhoto);
+    if (!header)
         return std::nullopt;
-    allowLargePictures();
-    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    const QSize upright = turned ? stored.transposed() : stored;
+    const QSize upright = header->uprightSize;
     const QSize canvas = canvasPixels(drawingSize(QSizeF(upright), preparedImageWidth));
-    const int shrink = reader.format() == "jpeg"
-                           ? jpegShrinkFactor(stored, turned ? canvas.transposed() : canvas)
-                           : 1;
+    const int shrink = header->format == "jpeg" ? jpegShrinkFactor(upright, canvas) : 1;
 
     // The full-size JPEG only feeds the first console line, so it is made beside the drawing.
     QImage source;
@@ -209,14 +183,14 @@ std::optional<PreparedImage> prepareImageFile(const QString &path)
     if (shrink > 1) {
         // Without a turn to make, the full-size picture can be encoded row by row while it is
         // decoded, which halves the time this line costs.
-        const bool streamable = reader.transformation() == QImageIOHandler::TransformationNone;
+        const bool streamable = header->transformation == QImageIOHandler::TransformationNone;
         originalSize = QtConcurrent::run([bytes, streamable] {
             const std::optional<qsizetype> streamed =
                 streamable ? JpegReencoding::reencodedSize(bytes, 1.0) : std::nullopt;
             return streamed ? *streamed : qualityOneJpegSize(readUpright(bytes));
         });
-        const QSize scaled((stored.width() + shrink - 1) / shrink,
-                           (stored.height() + shrink - 1) / shrink);
+        const QSize scaled((upright.width() + shrink - 1) / shrink,
+                           (upright.height() + shrink - 1) / shrink);
         source = readUpright(bytes, scaled);
     } else {
         source = readUpright(bytes);

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -19,20 +18,6 @@
 #include <cmath>
 
 namespace {
-
-// Qt's JPEG reader fills a cut-off file with grey instead of failing, so a JPEG counts as whole
-// only when it ends with its end-of-image marker (trailing padding aside).
-bool endsWithJpegEndMarker(const QString &location)
-{
-    QFile file(location);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    file.seek(std::max<qint64>(file.size() - 64, 0));
-    QByteArray tail = file.read(64);
-    while (!tail.isEmpty() && (tail.back() == '\0' || tail.back() == '\n' || tail.back() == '\r'))
-        tail.chop(1);
-    return tail.endsWith("\xFF\xD9");
-}
 
 // Decoding a tenfold result takes a core for about a fifth of a second, and a fast scroll asks
 // for many. They run in a pool of their own that leaves two cores to the threads that draw the
@@ -83,24 +68,17 @@ QImage HistoryPictures::decode(const QString &location, QSize size, qreal corner
     QFile file(location);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    if (!stored.isValid() ||
-        qint64(stored.width()) * stored.height() > ImageCoding::maxDecodedPixels)
+    const QByteArray bytes = file.readAll();
+    const std::optional<ImageCoding::ImageHeader> header = ImageCoding::readImageHeader(bytes);
+    if (!header)
         return {};
-    if (reader.format() == "jpeg" && !endsWithJpegEndMarker(location))
-        return {};
-    // Scaling comes before the EXIF turn, so the scaled size is given in the stored orientation.
-    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-    const QSize shown = turned ? stored.transposed() : stored;
+    const QSize shown = header->uprightSize;
     const qreal scale =
         std::max(qreal(size.width()) / shown.width(), qreal(size.height()) / shown.height());
     const QSize covering(std::max(int(std::ceil(shown.width() * scale)), size.width()),
                          std::max(int(std::ceil(shown.height() * scale)), size.height()));
-    reader.setScaledSize(turned ? covering.transposed() : covering);
-    const QImage picture = reader.read();
+    const QImage picture =
+        ImageCoding::decodeImage(bytes, {.scaledSize = covering}).value_or(QImage());
     if (picture.isNull() || picture.width() < size.width() || picture.height() < size.height())
         return {};
     const QRect centre((picture.width() - size.width()) / 2, (picture.height() - size.height()) / 2,

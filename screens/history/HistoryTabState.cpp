@@ -1,6 +1,7 @@
 #include "HistoryTabState.h"
 
 #include "Console.h"
+#include "OptionalVariant.h"
 #include "Queues.h"
 
 HistoryTabState::HistoryTabState(QObject *parent) : QAbstractListModel(parent) {}
@@ -65,16 +66,12 @@ void HistoryTabState::setSelectedImagePair(const std::optional<ImagePairModel> &
 
 QVariant HistoryTabState::selectedImagePairForScreens() const
 {
-    return m_selectedImagePair ? QVariant::fromValue(*m_selectedImagePair)
-                               : QVariant::fromValue(nullptr);
+    return variantFromOptional(m_selectedImagePair);
 }
 
 void HistoryTabState::setSelectedImagePairFromScreens(const QVariant &pair)
 {
-    if (pair.canConvert<ImagePairModel>() && !pair.isNull())
-        setSelectedImagePair(pair.value<ImagePairModel>());
-    else
-        setSelectedImagePair(std::nullopt);
+    setSelectedImagePair(optionalFromVariant<ImagePairModel>(pair));
 }
 
 int HistoryTabState::rowCount(const QModelIndex &parent) const

@@ -1,5 +1,6 @@
 #include "ResultViewState.h"
 
+#include "OptionalVariant.h"
 #include "UpscaledImageSaverSingleton.h"
 
 #include <QQmlEngine>
@@ -19,9 +20,7 @@ void ResultViewState::setImagePair(const QVariant &pair)
 
 std::optional<ImagePairModel> ResultViewState::pair() const
 {
-    if (m_imagePair.metaType() != QMetaType::fromType<ImagePairModel>())
-        return std::nullopt;
-    return m_imagePair.value<ImagePairModel>();
+    return optionalFromVariant<ImagePairModel>(m_imagePair);
 }
 
 void ResultViewState::appear()

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <thread>
+
 class TestAppData : public QObject {
     Q_OBJECT
 
@@ -118,9 +120,30 @@ private slots:
         QFETCH(QString, description);
         QFETCH(QString, alert);
         const auto appData = makeAppData();
-        appData->handleUpscaleResult(Error{QStringLiteral("HttpClient"), 5, description});
+        appData->upscaleCompletion()(Error{QStringLiteral("HttpClient"), 5, description});
         QCOMPARE(appData->alertMessage(), std::nullopt);
         QTRY_COMPARE(appData->alertMessage(), std::optional<QString>(alert));
+    }
+
+    // The client may report long after the screens are gone; a result then is printed and
+    // dropped, whether it arrives before AppData goes or after.
+    void outcomesOutliveAppData()
+    {
+        auto appData = makeAppData();
+        const ImageUpscalerService::Completion completion = appData->upscaleCompletion();
+        const Error timedOut{QStringLiteral("HttpClient"), 5, QStringLiteral("timed out")};
+        const ImagePairModel pair{QStringLiteral("A"), {}, {}, Timestamp{1}};
+        ConsoleCapture console;
+        std::thread([&] {
+            completion(pair);
+            completion(timedOut);
+        }).join();
+        appData.reset();
+        std::thread([&] { completion(pair); }).join();
+        completion(timedOut);
+        QTest::qWait(int(AppData::alertDelay.count()) + 100);
+        QCOMPARE(console.lines().count(QStringLiteral("debug: fetchUpscaledImage success")), 2);
+        QCOMPARE(console.lines().count(QStringLiteral("debug: fetchUpscaledImage fail")), 2);
     }
 
     void scaleTypes_data()

@@ -10,26 +10,37 @@ private slots:
     void decodesOnlyWholeImages_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("jpegEndsTheData");
         QTest::addColumn<QSize>("expected"); // invalid: no image
 
         const QByteArray jpeg = ImageCoding::jpegData(makeTestImage(120, 80), 1.0);
-        QTest::newRow("whole JPEG") << jpeg << QSize(120, 80);
+        // What a motion photo carries after its picture.
+        const QByteArray trailer =
+            QByteArray::fromHex("00000018") + QByteArray("ftypmp42") + QByteArray(64, 'v');
+        QTest::newRow("whole JPEG") << jpeg << true << QSize(120, 80);
         QTest::newRow("JPEG with trailing zero padding")
-            << jpeg + QByteArray(16, '\0') << QSize(120, 80);
-        QTest::newRow("JPEG cut short") << jpeg.first(jpeg.size() * 2 / 3) << QSize();
-        QTest::newRow("JPEG without its last byte") << jpeg.chopped(1) << QSize();
-        QTest::newRow("not an image") << QByteArray("<html>busy</html>") << QSize();
-        QTest::newRow("no bytes") << QByteArray() << QSize();
+            << jpeg + QByteArray(16, '\0') << true << QSize(120, 80);
+        QTest::newRow("JPEG cut short") << jpeg.first(jpeg.size() * 2 / 3) << true << QSize();
+        QTest::newRow("JPEG without its last byte") << jpeg.chopped(1) << true << QSize();
+        QTest::newRow("JPEG with data after it") << jpeg + trailer << true << QSize();
+        QTest::newRow("not an image") << QByteArray("<html>busy</html>") << true << QSize();
+        QTest::newRow("no bytes") << QByteArray() << true << QSize();
+        QTest::newRow("picked photo with data after it")
+            << jpeg + trailer << false << QSize(120, 80);
+        QTest::newRow("picked text") << QByteArray("<html>busy</html>") << false << QSize();
     }
 
     void decodesOnlyWholeImages()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(bool, jpegEndsTheData);
         QFETCH(QSize, expected);
-        const std::optional<QImage> image = ImageCoding::decodeImage(bytes);
+        const ImageCoding::DecodeRules rules{.jpegEndsTheData = jpegEndsTheData};
+        const std::optional<QImage> image = ImageCoding::decodeImage(bytes, {.rules = rules});
         QCOMPARE(image.has_value(), expected.isValid());
         if (image)
             QCOMPARE(image->size(), expected);
+        QCOMPARE(ImageCoding::readImageHeader(bytes, rules).has_value(), expected.isValid());
     }
 
     void decodesTenfoldResultsBeyondQtsDefaultLimit()
@@ -47,8 +58,8 @@ private slots:
     void refusesPicturesLargerThanTheCap()
     {
         const QByteArray jpeg = ImageCoding::jpegData(makeTestImage(100, 100), 1.0);
-        QVERIFY(!ImageCoding::decodeImage(jpeg, 100 * 100 - 1));
-        QVERIFY(ImageCoding::decodeImage(jpeg, 100 * 100));
+        QVERIFY(!ImageCoding::decodeImage(jpeg, {.rules = {.maxPixels = 100 * 100 - 1}}));
+        QVERIFY(ImageCoding::decodeImage(jpeg, {.rules = {.maxPixels = 100 * 100}}));
     }
 
     void jpegQualityMapsToTheWritersScale()
