@@ -50,6 +50,21 @@ std::optional<QStringList> textList(const QVariant &value)
     return texts;
 }
 
+// The message and the button of each alert, looked up in the current language.
+std::pair<QString, QString> alertTexts(LanguagePage::Alert alert)
+{
+    const auto localized = [](const char *key) { return localizedText(QString::fromUtf8(key)); };
+    switch (alert) {
+    case LanguagePage::Alert::LoadFailure:
+        return {localized(loadFailureMessage), localized(retryButton)};
+    case LanguagePage::Alert::NoChoice:
+        return {localized(noChoiceMessage), localized(okButton)};
+    case LanguagePage::Alert::None:
+        break;
+    }
+    return {};
+}
+
 QVariant textOrNull(const std::optional<QString> &text)
 {
     return text ? QVariant(*text) : QVariant::fromValue(nullptr);
@@ -286,28 +301,12 @@ QString LanguagePage::alertTitle() const
 
 QString LanguagePage::alertMessage() const
 {
-    switch (m_alert) {
-    case Alert::LoadFailure:
-        return localizedText(QString::fromUtf8(loadFailureMessage));
-    case Alert::NoChoice:
-        return localizedText(QString::fromUtf8(noChoiceMessage));
-    case Alert::None:
-        break;
-    }
-    return {};
+    return alertTexts(m_alert).first;
 }
 
 QString LanguagePage::alertButton() const
 {
-    switch (m_alert) {
-    case Alert::LoadFailure:
-        return localizedText(QString::fromUtf8(retryButton));
-    case Alert::NoChoice:
-        return localizedText(QString::fromUtf8(okButton));
-    case Alert::None:
-        break;
-    }
-    return {};
+    return alertTexts(m_alert).second;
 }
 
 QColor LanguagePage::themeColor() const
