@@ -76,6 +76,13 @@
     </message>
 </context>
 <context>
+    <name>ImagePickerSheet</name>
+    <message>
+        <source>Choose a Photo</source>
+        <translation>اختيار صورة</translation>
+    </message>
+</context>
+<context>
     <name>ImageSelectionHeaderView</name>
     <message>
         <source>Choose an Image</source>
