@@ -1,6 +1,7 @@
 #include "BrisvaleApp.h"
 
 #include "BrisvaleConfig.h"
+#include "LanguageSwitcher.h"
 #include "UserDefaults.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -37,6 +38,9 @@ BrisvaleApp::BrisvaleApp(int &argc, char **argv)
 bool BrisvaleApp::start()
 {
     m_delegate.applicationDidFinishLaunching();
+    // qsTr texts follow a language switch at once.
+    QObject::connect(&LanguageSwitcher::shared(), &LanguageSwitcher::languageChanged, &m_engine,
+                     &QQmlEngine::retranslate);
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_engine.load(QUrl(QStringLiteral("qrc:/Brisvale/Main.qml")));
     return !m_engine.rootObjects().isEmpty();

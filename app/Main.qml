@@ -17,5 +17,8 @@ Window {
     // switcher puts a new one in its place.
     RootViewHost {
         anchors.fill: parent
+        // Right-to-left languages mirror the whole screen.
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
     }
 }

@@ -13,6 +13,10 @@ set(BRISVALE_UPSCALE_API_KEY "brisvaledevkey000000000000000000000000000000000001
 # text with its port where it has one, no scheme: the code adds the scheme, and the link rules
 # compare texts that hold the port.
 set(BRISVALE_WEB_HOST "127.0.0.1:8766" CACHE STRING "Host (and port) of the app's web pages")
+# The host of the language list ("/VTR/grid.php", over HTTPS), written the same way. The local web
+# host serves it too.
+set(BRISVALE_LANGUAGE_LIST_HOST "127.0.0.1:8766"
+    CACHE STRING "Host (and port) of the language list")
 
 # The cloud document database: the address of one CouchDB database. The default is the local
 # pouchdb-server that scripts/run-app.sh starts.

@@ -63,6 +63,11 @@ void UINotificationFeedbackGenerator::notificationOccurred(Haptics::Notification
     engine().notificationOccurred(type);
 }
 
+void AudioServices::playSystemSound(quint32 soundId)
+{
+    engine().playSystemSound(soundId);
+}
+
 HapticsRecorder::HapticsRecorder() : m_previous(Haptics::setEngine(this)) {}
 
 HapticsRecorder::~HapticsRecorder()
@@ -95,6 +100,11 @@ void HapticsRecorder::impactOccurred(Haptics::ImpactStyle style)
 void HapticsRecorder::notificationOccurred(Haptics::NotificationType type)
 {
     record(QStringLiteral("notificationOccurred(") + Haptics::name(type) + QLatin1Char(')'));
+}
+
+void HapticsRecorder::playSystemSound(quint32 soundId)
+{
+    record(QStringLiteral("playSystemSound(") + QString::number(soundId) + QLatin1Char(')'));
 }
 
 void HapticsRecorder::record(const QString &call)

@@ -5,8 +5,9 @@
 #include <QString>
 
 // Haptic feedback the way the phone gives it: a generator is made for one tap, fired at once and
-// dropped. The generators hand their call to the installed engine; the desktop has no haptic
-// hardware, so its engine does nothing, and tests install a recorder.
+// dropped. The generators, and the system sounds (on the phone some of them are taps felt rather
+// than heard), hand their call to the installed engine; the desktop has no haptic hardware, so its
+// engine does nothing, and tests install a recorder.
 namespace Haptics {
 
 // Raw values as the phone numbers them.
@@ -19,6 +20,7 @@ public:
     virtual void selectionChanged() = 0;
     virtual void impactOccurred(ImpactStyle style) = 0;
     virtual void notificationOccurred(NotificationType type) = 0;
+    virtual void playSystemSound(quint32 soundId) = 0;
 };
 
 // The engine of a desktop without haptic hardware: every call is accepted and nothing happens.
@@ -27,6 +29,7 @@ public:
     void selectionChanged() override {}
     void impactOccurred(ImpactStyle) override {}
     void notificationOccurred(NotificationType) override {}
+    void playSystemSound(quint32) override {}
 };
 
 // Makes `engine` the destination of every generator's call; nullptr restores the desktop engine.
@@ -57,8 +60,14 @@ public:
     void notificationOccurred(Haptics::NotificationType type);
 };
 
+// The phone's system sounds by number; 1519 is the short "peek" tap.
+namespace AudioServices {
+void playSystemSound(quint32 soundId);
+} // namespace AudioServices
+
 // Installs itself for as long as it lives and keeps every call in order, as text:
-// "selectionChanged", "impactOccurred(soft)", "notificationOccurred(error)".
+// "selectionChanged", "impactOccurred(soft)", "notificationOccurred(error)",
+// "playSystemSound(1519)".
 class HapticsRecorder final : public Haptics::Engine {
 public:
     HapticsRecorder();
@@ -72,6 +81,7 @@ public:
     void selectionChanged() override;
     void impactOccurred(Haptics::ImpactStyle style) override;
     void notificationOccurred(Haptics::NotificationType type) override;
+    void playSystemSound(quint32 soundId) override;
 
 private:
     void record(const QString &call);

@@ -1,8 +1,11 @@
 #include "HttpClient.h"
 
+#include "PinnedCertificates.h"
+
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslConfiguration>
 #include <QTemporaryFile>
 
 #include <qcoro/qcoronetworkreply.h>
@@ -49,6 +52,19 @@ bool isTransferFailure(QNetworkReply::NetworkError code, int status)
     return code != QNetworkReply::NoError && status == 0;
 }
 
+// The system's authorities and the build's pinned certificates. Every request carries it, so the
+// first one to a host sets up its connection with it (the connection cache ignores a
+// configuration that a later request to the same host brings).
+QSslConfiguration trustedTls()
+{
+    static const QSslConfiguration tls = [] {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificates(PinnedCertificates::all());
+        return configuration;
+    }();
+    return tls;
+}
+
 } // namespace
 
 HttpClient::HttpClient(std::chrono::milliseconds timeout)
@@ -87,6 +103,7 @@ QCoro::Task<HttpAnswer> HttpClient::upload(QList<FormPart> parts, QUrl url, qint
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_timeout.count()));
+    request.setSslConfiguration(trustedTls());
     for (const auto &[name, value] : std::as_const(headers))
         request.setRawHeader(name, value);
     const Form form = makeForm(parts, memoryThreshold);
@@ -101,6 +118,7 @@ QCoro::Task<HttpAnswer> HttpClient::get(QUrl url, QList<QPair<QByteArray, QByteA
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_timeout.count()));
+    request.setSslConfiguration(trustedTls());
     for (const auto &[name, value] : std::as_const(headers))
         request.setRawHeader(name, value);
     const QCoro::Task<HttpAnswer> finishing = finish(m_manager->get(request));
@@ -112,6 +130,7 @@ QCoro::Task<HttpAnswer> HttpClient::send(QByteArray method, QUrl url, QByteArray
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_timeout.count()));
+    request.setSslConfiguration(trustedTls());
     for (const auto &[name, value] : std::as_const(headers))
         request.setRawHeader(name, value);
     const QCoro::Task<HttpAnswer> finishing =

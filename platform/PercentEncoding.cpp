@@ -42,3 +42,8 @@ std::optional<QString> PercentEncoding::decoded(const QString &text)
         return std::nullopt;
     return result;
 }
+
+QByteArray PercentEncoding::encodedForQuery(const QString &text)
+{
+    return text.toUtf8().toPercentEncoding("!$&'()*+,/:;=?@", "");
+}

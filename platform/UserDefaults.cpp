@@ -65,6 +65,8 @@ QVariant normalised(const QVariant &value)
     case QMetaType::Short:
     case QMetaType::UShort:
         return QVariant(value.toLongLong());
+    case QMetaType::Float:
+        return QVariant(value.toDouble());
     case QMetaType::QVariantMap: {
         QVariantMap map = value.toMap();
         for (QVariant &element : map)
@@ -146,6 +148,13 @@ std::optional<qint64> UserDefaults::toInteger(const QVariant &value)
     return value.toLongLong();
 }
 
+std::optional<double> UserDefaults::toReal(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::Double)
+        return std::nullopt;
+    return value.toDouble();
+}
+
 std::optional<QString> UserDefaults::toString(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QString)
@@ -171,6 +180,8 @@ bool UserDefaults::isStorable(const QVariant &value)
 {
     switch (normalised(value).typeId()) {
     case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Nullptr:
     case QMetaType::QString:
     case QMetaType::QByteArray:
     case QMetaType::Bool:
@@ -191,6 +202,11 @@ bool UserDefaults::isStorable(const QVariant &value)
 std::optional<qint64> UserDefaults::integer(const QString &key) const
 {
     return toInteger(value(key));
+}
+
+std::optional<double> UserDefaults::real(const QString &key) const
+{
+    return toReal(value(key));
 }
 
 std::optional<QString> UserDefaults::string(const QString &key) const
@@ -225,6 +241,11 @@ std::optional<QVariantList> UserDefaults::array(const QString &key) const
 }
 
 void UserDefaults::setInteger(const QString &key, qint64 value)
+{
+    setValue(key, QVariant(value));
+}
+
+void UserDefaults::setReal(const QString &key, double value)
 {
     setValue(key, QVariant(value));
 }

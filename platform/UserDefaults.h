@@ -8,9 +8,10 @@
 #include <functional>
 #include <optional>
 
-// A typed key-value store that survives restarts. Values are integers, texts, data, Booleans and
-// dictionaries and lists of these. Reading a key that holds another type than the one asked for
-// answers "absent". Every write replaces the file atomically, so a crash never leaves half a
+// A typed key-value store that survives restarts. Values are integers, real numbers, texts, data,
+// Booleans, JSON's null (kept so that a JSON answer stores as received; no typed reader returns
+// it) and dictionaries and lists of these. Reading a key that holds another type than the one asked
+// for answers "absent". Every write replaces the file atomically, so a crash never leaves half a
 // store behind; all members may be called from any thread.
 class UserDefaults {
 public:
@@ -22,6 +23,7 @@ public:
     static UserDefaults &standard();
 
     std::optional<qint64> integer(const QString &key) const;
+    std::optional<double> real(const QString &key) const;
     std::optional<QString> string(const QString &key) const;
     std::optional<QByteArray> data(const QString &key) const;
     std::optional<bool> boolean(const QString &key) const;
@@ -30,6 +32,7 @@ public:
     bool contains(const QString &key) const;
 
     void setInteger(const QString &key, qint64 value);
+    void setReal(const QString &key, double value);
     void setString(const QString &key, const QString &value);
     void setData(const QString &key, const QByteArray &value);
     void setBoolean(const QString &key, bool value);
@@ -46,6 +49,7 @@ public:
 
     // Typed readers over a raw value, for code inside `update`.
     static std::optional<qint64> toInteger(const QVariant &value);
+    static std::optional<double> toReal(const QVariant &value);
     static std::optional<QString> toString(const QVariant &value);
     static std::optional<QByteArray> toData(const QVariant &value);
     static std::optional<bool> toBoolean(const QVariant &value);

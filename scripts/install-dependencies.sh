@@ -13,7 +13,7 @@ packages=(
     qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
     qml6-module-qt5compat-graphicaleffects qml6-module-qtquick-dialogs
     qml6-module-qt-labs-folderlistmodel qt6-webengine-dev qml6-module-qtwebengine
-    fonts-inter bootstrap-icons xvfb xauth libgl1-mesa-dri
+    fonts-inter fonts-noto-core fonts-noto-cjk bootstrap-icons xvfb xauth libgl1-mesa-dri
     libjpeg62-turbo-dev libvips-tools hyperfine openssl
 )
 

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointF>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTest>
 
@@ -36,6 +37,20 @@ private slots:
                                     {QStringLiteral("b"), QStringLiteral("x")}})
             << "dictionary";
         QTest::newRow("list") << QVariant(QVariantList{true, QByteArray("z")}) << "array";
+        QTest::newRow("real number") << QVariant(0.1) << "real";
+        QTest::newRow("whole real number stays real") << QVariant(2.0) << "real";
+        QTest::newRow("float widened to real") << QVariant(1.5f) << "real";
+        // A JSON answer stored as received: reals and nulls at any depth come back as they went.
+        QTest::newRow("JSON answer with reals and nulls")
+            << QVariant(QVariantMap{
+                   {QStringLiteral("version"), 1.25},
+                   {QStringLiteral("missing"), QVariant::fromValue(nullptr)},
+                   {QStringLiteral("languages"),
+                    QVariantList{
+                        QVariantMap{{QStringLiteral("code"), QStringLiteral("en")},
+                                    {QStringLiteral("name"), QVariant::fromValue(nullptr)}},
+                        QVariant::fromValue(nullptr), -0.5e-7}}})
+            << "dictionary";
     }
 
     void typedReadsSurviveARestart()
@@ -51,6 +66,7 @@ private slots:
         // The matching reader gives the value back; every other reader answers "absent".
         const QMap<QString, std::optional<QVariant>> reads = {
             {QStringLiteral("integer"), asVariant(reopened.integer(key))},
+            {QStringLiteral("real"), asVariant(reopened.real(key))},
             {QStringLiteral("string"), asVariant(reopened.string(key))},
             {QStringLiteral("data"), asVariant(reopened.data(key))},
             {QStringLiteral("boolean"), asVariant(reopened.boolean(key))},
@@ -82,7 +98,7 @@ private slots:
     {
         UserDefaults store(storePath());
         QVERIFY(!store.setValue(QStringLiteral("when"), QVariant(QDateTime::currentDateTime())));
-        QVERIFY(!store.setValue(QStringLiteral("list"), QVariantList{QVariant(1.5)}));
+        QVERIFY(!store.setValue(QStringLiteral("list"), QVariantList{QVariant(QPointF(1, 2))}));
         QVERIFY(!store.contains(QStringLiteral("when")));
     }
 

@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QHttpServerRequest>
+#include <QHttpServerResponder>
 #include <QHttpServerResponse>
 #include <QSslConfiguration>
 #include <QUrlQuery>
@@ -33,8 +34,8 @@ QHttpServerResponse page(const QByteArray &title, const QString &content,
 } // namespace
 
 WebHostServer::WebHostServer(const QSslCertificate &certificate, const QSslKey &key,
-                             QObject *parent)
-    : QObject(parent), m_http(new QHttpServer(this))
+                             LanguageListAnswer languageList, QObject *parent)
+    : QObject(parent), m_http(new QHttpServer(this)), m_languageList(languageList)
 {
     m_http->sslSetup(certificate, key);
     m_http->route(u"/wellness/terms.php"_s, QHttpServerRequest::Method::Get,
@@ -45,6 +46,34 @@ WebHostServer::WebHostServer(const QSslCertificate &certificate, const QSslKey &
                   [](const QHttpServerRequest &request) {
                       return page("Privacy Policy", u"privacy.html"_s, request);
                   });
+    m_http->route(u"/VTR/grid.php"_s, QHttpServerRequest::Method::Get,
+                  [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                      answerLanguageList(request, responder);
+                  });
+}
+
+WebHostServer::~WebHostServer() = default;
+
+void WebHostServer::answerLanguageList(const QHttpServerRequest &request,
+                                       QHttpServerResponder &responder)
+{
+    m_languageListRequests.append(
+        QString::fromLatin1(request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)));
+    switch (m_languageList) {
+    case LanguageListAnswer::NoAnswer:
+        m_unanswered.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));
+        return;
+    case LanguageListAnswer::Status500:
+        responder.write("Internal Server Error", "text/plain",
+                        QHttpServerResponder::StatusCode::InternalServerError);
+        return;
+    case LanguageListAnswer::NotJson:
+        responder.write("<html>busy</html>", "text/html");
+        return;
+    default:
+        responder.write(LanguageList::jsonBody(m_languageList), "application/json");
+        return;
+    }
 }
 
 QSslCertificate WebHostServer::builtCertificate()

@@ -1,16 +1,24 @@
 #pragma once
 
+#include "LanguageList.h"
+
 #include <QObject>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
 
 class QHttpServer;
 class QHttpServerRequest;
+class QHttpServerResponder;
 
 // The app's web host on 127.0.0.1, over HTTPS only:
 //   GET /wellness/terms.php    the terms of use
 //   GET /wellness/privacy.php  the privacy policy
+//   GET /VTR/grid.php          the language list (LanguageList.h), whatever the query
 // A query with the key "dark" (the app adds "&dark" in the dark appearance) gives the dark page.
 // Every other address answers 404.
 class WebHostServer : public QObject {
@@ -18,7 +26,9 @@ class WebHostServer : public QObject {
 
 public:
     WebHostServer(const QSslCertificate &certificate, const QSslKey &key,
+                  LanguageListAnswer languageList = LanguageListAnswer::Normal,
                   QObject *parent = nullptr);
+    ~WebHostServer() override;
     // The certificate and key that the build made (see tools/web-host/CMakeLists.txt).
     static QSslCertificate builtCertificate();
     static QSslKey builtKey();
@@ -29,7 +39,17 @@ public:
     // "127.0.0.1:PORT": a host text as the app's build values hold it, without a scheme.
     QString host() const;
 
+    void setLanguageListAnswer(LanguageListAnswer answer) { m_languageList = answer; }
+    // The path and query of every language-list request so far, as they came on the wire.
+    QStringList languageListRequests() const { return m_languageListRequests; }
+
 private:
+    void answerLanguageList(const QHttpServerRequest &request, QHttpServerResponder &responder);
+
     QHttpServer *m_http = nullptr;
     quint16 m_port = 0;
+    LanguageListAnswer m_languageList;
+    QStringList m_languageListRequests;
+    // Requests that are never answered, held open until the server goes.
+    std::vector<std::unique_ptr<QHttpServerResponder>> m_unanswered;
 };

@@ -25,7 +25,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption portOption(
         u"port"_s, u"Port to listen on; 0 picks a free one. Default: %1."_s.arg(configuredPort),
         u"N"_s, configuredPort);
-    parser.addOption(portOption);
+    const QCommandLineOption languageListOption(
+        u"language-list"_s,
+        u"How to answer the language list; MODE is one of: %1."_s.arg(LanguageList::spellings()),
+        u"MODE"_s, u"normal"_s);
+    parser.addOptions({portOption, languageListOption});
     parser.process(app);
 
     bool portOk = false;
@@ -34,7 +38,14 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "--port needs a number from 0 to 65535\n");
         return 2;
     }
-    WebHostServer server(WebHostServer::builtCertificate(), WebHostServer::builtKey());
+    const auto languageList = LanguageList::fromString(parser.value(languageListOption));
+    if (!languageList) {
+        std::fprintf(stderr, "unknown --language-list mode; use one of: %s\n",
+                     qPrintable(LanguageList::spellings()));
+        return 2;
+    }
+    WebHostServer server(WebHostServer::builtCertificate(), WebHostServer::builtKey(),
+                         *languageList);
     if (server.listen(quint16(port)) == 0) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
         return 2;
