@@ -16,8 +16,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -33,14 +33,25 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
-qint64 partialFileBytes()
+// The download's file has no name while it is written, so the bytes it took are counted as what
+// this process wrote (its own request and console lines are a few hundred bytes).
+qint64 bytesWritten()
 {
-    qint64 bytes = 0;
-    const QDir documents(Documents::directory());
-    for (const QFileInfo &file :
-         documents.entryInfoList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden))
-        bytes += file.size();
-    return bytes;
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+qint64 filesLeft()
+{
+    return QDir(Documents::directory())
+        .entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden)
+        .size();
 }
 
 QString mib(double value)
@@ -81,11 +92,7 @@ int main(int argc, char *argv[])
     if (!resetPeakResident())
         return say(QStringLiteral("the kernel does not reset the peak (/proc/self/clear_refs)")), 2;
     const double restingMiB = residentMiB();
-    qint64 largestFile = 0;
-    QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout,
-                     [&] { largestFile = std::max(largestFile, partialFileBytes()); });
-    sampler.start(50);
+    const qint64 writtenBefore = bytesWritten();
 
     std::optional<UpscaleResult> result;
     QEventLoop loop;
@@ -98,27 +105,27 @@ int main(int argc, char *argv[])
         });
     loop.exec();
     const double seconds = double(clock.elapsed()) / 1000;
-    sampler.stop();
+    const qint64 stored = bytesWritten() - writtenBefore;
     const double peakMiB = peakResidentMiB();
 
     const auto *error = std::get_if<Error>(&*result);
     const bool downloadFailed = error != nullptr &&
                                 error->domain == ImageUpscalerService::errorDomain &&
                                 error->code == ImageUpscalerService::DownloadFailed;
-    const qint64 left = partialFileBytes();
-    say(QStringLiteral("limit %1 bytes; the file reached at least %2 bytes; %3 s (%4 MiB/s)")
+    const qint64 left = filesLeft();
+    say(QStringLiteral("limit %1 bytes; %2 bytes went to the file; %3 s (%4 MiB/s)")
             .arg(limit)
-            .arg(largestFile)
+            .arg(stored)
             .arg(seconds, 0, 'f', 1)
-            .arg(double(largestFile) / (1 << 20) / seconds, 0, 'f', 0));
+            .arg(double(stored) / (1 << 20) / seconds, 0, 'f', 0));
     say(QStringLiteral("resident: %1 before, %2 after, peak %3 (+%4; target +%5 at most)")
             .arg(mib(restingMiB), mib(residentMiB()), mib(peakMiB), mib(peakMiB - restingMiB),
                  mib(flatTargetMiB)));
-    say(QStringLiteral("outcome: %1; partial file left: %2 bytes")
+    say(QStringLiteral("outcome: %1; files left: %2")
             .arg(error ? error->localizedDescription : QStringLiteral("success"))
             .arg(left));
     // The body must really have streamed to the limit, or the figures say nothing.
-    const bool pass = downloadFailed && left == 0 && largestFile > limit / 2 &&
+    const bool pass = downloadFailed && left == 0 && stored > limit / 2 &&
                       peakMiB - restingMiB <= flatTargetMiB;
     say(pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"));
     return pass ? 0 : 1;
