@@ -125,8 +125,8 @@ int main(int argc, char *argv[])
             .arg(error ? error->localizedDescription : QStringLiteral("success"))
             .arg(left));
     // The body must really have streamed to the limit, or the figures say nothing.
-    const bool pass = downloadFailed && left == 0 && stored > limit / 2 &&
-                      peakMiB - restingMiB <= flatTargetMiB;
+    const bool pass =
+        downloadFailed && left == 0 && stored > limit / 2 && peakMiB - restingMiB <= flatTargetMiB;
     say(pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"));
     return pass ? 0 : 1;
 }
