@@ -28,8 +28,7 @@ QString unusedAsideKey(const QVariantMap &values)
 
 } // namespace
 
-QString ImageUpscalerService::saveImageToDocuments(const QImage &image,
-                                                   const QString &fileName) const
+QString ImageUpscalerService::saveImageToDocuments(const QImage &image, const QString &fileName)
 {
     const QByteArray jpeg = ImageCoding::jpegData(image, fileJpegQuality);
     if (jpeg.isEmpty())
@@ -37,8 +36,7 @@ QString ImageUpscalerService::saveImageToDocuments(const QImage &image,
     return saveJpegToDocuments(jpeg, fileName);
 }
 
-QString ImageUpscalerService::saveJpegToDocuments(const QByteArray &jpeg,
-                                                  const QString &fileName) const
+QString ImageUpscalerService::saveJpegToDocuments(const QByteArray &jpeg, const QString &fileName)
 {
     QFile file(Documents::filePath(fileName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(jpeg) != jpeg.size()) {

@@ -2,10 +2,12 @@
 
 #include "BrisvaleConfig.h"
 #include "Console.h"
+#include "Documents.h"
 #include "HttpClient.h"
 #include "ImageCoding.h"
 #include "Queues.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringDecoder>
@@ -42,22 +44,42 @@ std::optional<QUrl> resultUrl(const QByteArray &body)
     return url;
 }
 
-// The downloaded bytes count as an image only when all of them arrived.
-std::optional<QImage> imageFrom(const HttpAnswer &answer)
+// The image in a downloaded body, whose file is removed once read.
+DownloadResult imageFromDownload(const QString &path)
 {
-    if (!answer.body)
-        return std::nullopt;
-    if (answer.declaredLength && *answer.declaredLength != answer.body->size())
-        return std::nullopt;
-    return ImageCoding::decodeImage(*answer.body);
+    std::optional<QImage> image;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.size() > 0) {
+        // Mapped rather than read: a body may be over a gigabyte, and the decoder only needs to
+        // look at it.
+        if (const uchar *mapped = file.map(0, file.size()))
+            image = ImageCoding::decodeImage(
+                QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size()));
+    }
+    file.remove();
+    if (!image)
+        return ImageUpscalerService::makeError(ImageUpscalerService::DownloadFailed);
+    return *image;
 }
 
-QCoro::Task<> fetchImage(HttpClient &http, QUrl url,
+QCoro::Task<> fetchImage(HttpClient &http, QUrl url, qint64 largest, QObject *owner,
                          ImageUpscalerService::DownloadCompletion completion)
 {
-    const QCoro::Task<HttpAnswer> fetching = http.get(url);
-    const HttpAnswer answer = co_await fetching;
-    BackgroundQueue::async([answer, completion] { completion(imageFrom(answer)); });
+    const QCoro::Task<HttpDownload> fetching =
+        http.download(std::move(url), Documents::directory(), largest);
+    const HttpDownload download = co_await fetching;
+    // Resumed only while the client lives, and the owner outlives it.
+    if (download.error) {
+        // A time-out keeps its words, so that the caller can tell a busy service.
+        const Error error =
+            HttpClient::isTimeout(*download.error)
+                ? *download.error
+                : ImageUpscalerService::makeError(ImageUpscalerService::DownloadFailed);
+        MainQueue::async([completion, error] { completion(error); }, owner);
+        co_return;
+    }
+    whenFinished(QtConcurrent::run(imageFromDownload, download.filePath), owner,
+                 std::move(completion));
 }
 
 } // namespace
@@ -70,7 +92,7 @@ UpscaleEndpoint UpscaleEndpoint::configured()
 
 ImageUpscalerService::ImageUpscalerService(UserDefaults &defaults, UpscaleEndpoint endpoint)
     : m_defaults(defaults), m_endpoint(std::move(endpoint)),
-      m_http(std::make_unique<HttpClient>(m_endpoint.timeout))
+      m_http(std::make_unique<HttpClient>(m_endpoint.timeout, m_endpoint.deadline))
 {}
 
 ImageUpscalerService::~ImageUpscalerService() = default;
@@ -145,27 +167,30 @@ QCoro::Task<> ImageUpscalerService::uploadImage(QImage image, QString scale, Com
     // The upload's bytes are the picked image at quality 1.0 already; encoding it again would give
     // the same bytes at the cost of a second encode on the GUI thread.
     const QString originalPath = saveJpegToDocuments(jpeg, id + QStringLiteral("_original.jpg"));
-    downloadImage(*url,
-                  [this, id, originalPath, completion](const std::optional<QImage> &enlarged) {
-                      finishDownload(enlarged, id, originalPath, completion);
-                  });
+    downloadImage(*url, [this, id, originalPath, completion](const DownloadResult &downloaded) {
+        finishDownload(downloaded, id, originalPath, completion);
+    });
 }
 
 void ImageUpscalerService::downloadImage(const QUrl &url, DownloadCompletion completion)
 {
-    fetchImage(*m_http, url, std::move(completion));
+    fetchImage(*m_http, url, m_endpoint.largestResult, &m_lifetime, std::move(completion));
 }
 
-void ImageUpscalerService::finishDownload(const std::optional<QImage> &image, const QString &id,
-                                          const QString &originalPath,
-                                          const Completion &completion) const
+void ImageUpscalerService::finishDownload(const DownloadResult &downloaded, const QString &id,
+                                          const QString &originalPath, const Completion &completion)
 {
-    if (!image) {
-        completion(makeError(DownloadFailed));
+    if (const auto *error = std::get_if<Error>(&downloaded)) {
+        completion(*error);
         return;
     }
-    const QString upscaledPath = saveImageToDocuments(*image, id + QStringLiteral("_upscaled.png"));
-    const ImagePairModel pair{id, originalPath, upscaledPath, Timestamp::now()};
-    completion(pair);
-    storeImagePair(pair);
+    // A 10x result takes a second to encode: off the GUI thread, and delivered only while this
+    // service lives.
+    const QString fileName = id + QStringLiteral("_upscaled.png");
+    whenFinished(QtConcurrent::run(saveImageToDocuments, std::get<QImage>(downloaded), fileName),
+                 &m_lifetime, [this, id, originalPath, completion](const QString &upscaledPath) {
+                     const ImagePairModel pair{id, originalPath, upscaledPath, Timestamp::now()};
+                     completion(pair);
+                     storeImagePair(pair);
+                 });
 }

@@ -14,6 +14,8 @@
 
 class QHttpMultiPart;
 class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
 
 // One part of a multipart form.
 struct FormPart {
@@ -36,15 +38,29 @@ struct HttpAnswer {
     QByteArray header(QByteArrayView name) const;
 };
 
-// The app's HTTP client, on the GUI thread. Answers arrive on the GUI thread. A request that
-// transfers nothing for the client's time-out fails with an error whose description says it
-// "timed out". TLS certificates are always verified.
+// A body fetched into a file: the client's own error, or else the status and the file, which
+// holds every byte of the body and now belongs to the caller.
+struct HttpDownload {
+    std::optional<Error> error;
+    int status = 0;
+    QString filePath;
+};
+
+// The app's HTTP client, on the GUI thread. Answers arrive on the GUI thread. It speaks http and
+// https only, also when redirected. A request that transfers nothing for the time-out, or that
+// has not ended by the deadline, fails with an error whose description says it "timed out". TLS
+// certificates are always verified. Destroying the client drops its transfers: a task awaiting
+// one never resumes.
 class HttpClient {
 public:
     static constexpr const char *errorDomain = "HttpClient";
+    // Codes of the client's own errors, beside Qt's network error codes.
+    enum OwnError { BodyTooLarge = 1001, BodyCutShort = 1002, BodyNotStored = 1003 };
     static constexpr std::chrono::milliseconds defaultTimeout{60'000};
+    static constexpr std::chrono::milliseconds defaultDeadline{600'000};
 
-    explicit HttpClient(std::chrono::milliseconds timeout = defaultTimeout);
+    explicit HttpClient(std::chrono::milliseconds timeout = defaultTimeout,
+                        std::chrono::milliseconds deadline = defaultDeadline);
     ~HttpClient();
     HttpClient(const HttpClient &) = delete;
     HttpClient &operator=(const HttpClient &) = delete;
@@ -61,6 +77,14 @@ public:
     QCoro::Task<HttpAnswer> send(QByteArray method, QUrl url, QByteArray body,
                                  QList<QPair<QByteArray, QByteArray>> headers = {});
 
+    // A GET whose body goes straight into a new file in `directory`, so that memory stays flat
+    // whatever comes. A body over `maxBytes`, or short of its declared length, is an error; after
+    // an error no file is left.
+    QCoro::Task<HttpDownload> download(QUrl url, QString directory, qint64 maxBytes);
+
+    // Whether `error` is a request of this client that timed out.
+    static bool isTimeout(const Error &error);
+
     struct Form {
         QHttpMultiPart *multiPart; // owned by the caller
         bool streamedFromFile;
@@ -69,8 +93,11 @@ public:
     static Form makeForm(const QList<FormPart> &parts, qint64 memoryThreshold);
 
 private:
-    QCoro::Task<HttpAnswer> finish(class QNetworkReply *reply);
+    QNetworkRequest request(const QUrl &url,
+                            const QList<QPair<QByteArray, QByteArray>> &headers) const;
+    QCoro::Task<HttpAnswer> finish(QNetworkReply *reply);
 
     std::chrono::milliseconds m_timeout;
+    std::chrono::milliseconds m_deadline;
     QNetworkAccessManager *m_manager;
 };

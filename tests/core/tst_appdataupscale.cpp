@@ -25,10 +25,11 @@ class TestAppDataUpscale : public QObject {
     QStringList m_events;
     int m_writesOffTheGuiThread = 0;
 
-    void makeAppData(std::chrono::milliseconds timeout)
+    void makeAppData(std::chrono::milliseconds timeout) { makeAppData(m_bed->endpoint(timeout)); }
+
+    void makeAppData(const UpscaleEndpoint &endpoint)
     {
-        m_bed->appData =
-            std::make_unique<AppData>(Bundle::main(), m_bed->defaults, m_bed->endpoint(timeout));
+        m_bed->appData = std::make_unique<AppData>(Bundle::main(), m_bed->defaults, endpoint);
         AppData *appData = m_bed->appData.get();
         // Every write announces itself first, so this sees each one, on the thread that makes it.
         connect(
@@ -115,6 +116,17 @@ private slots:
             << Misbehaviour{Mode::EmptyBody, {}} << true << QStringLiteral("Unknown Error");
         QTest::newRow("result that is no image")
             << Misbehaviour{Mode::ResultNotImage, {}} << true << QStringLiteral("Unknown Error");
+        // A byte every 100 ms never lets the idle time-out fire; the deadline ends the transfer.
+        QTest::newRow("answer trickling past the deadline")
+            << Misbehaviour{Mode::TrickleAnswer, std::chrono::milliseconds(100)} << true
+            << QStringLiteral("Server Busy");
+        QTest::newRow("result trickling past the deadline")
+            << Misbehaviour{Mode::TrickleResult, std::chrono::milliseconds(100)} << true
+            << QStringLiteral("Server Busy");
+        QTest::newRow("result larger than any image")
+            << Misbehaviour{Mode::OversizeResult, {}} << true << QStringLiteral("Unknown Error");
+        QTest::newRow("result_url a file: address")
+            << Misbehaviour{Mode::ResultUrlFile, {}} << true << QStringLiteral("Unknown Error");
         QTest::newRow("picture without JPEG data")
             << Misbehaviour{} << false << QStringLiteral("Unknown Error");
     }
@@ -124,7 +136,10 @@ private slots:
         QFETCH(Misbehaviour, misbehaviour);
         QFETCH(bool, pictureEncodes);
         QFETCH(QString, alert);
-        makeAppData(std::chrono::milliseconds(400));
+        UpscaleEndpoint endpoint = m_bed->endpoint(std::chrono::milliseconds(400));
+        endpoint.deadline = std::chrono::milliseconds(1200);
+        endpoint.largestResult = 8 << 20;
+        makeAppData(endpoint);
         m_bed->server->setMisbehaviour(misbehaviour);
 
         QElapsedTimer sinceLoadingEnded;

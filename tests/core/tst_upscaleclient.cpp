@@ -1,14 +1,20 @@
 #include "Console.h"
 #include "Documents.h"
 #include "HttpClient.h"
+#include "ImageCoding.h"
 #include "ImageUpscalerService.h"
 #include "UpscaleServiceBed.h"
 #include "UserDefaults.h"
+#include "UserDefaultsKeys.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutex>
 #include <QNetworkReply>
+#include <QSemaphore>
 #include <QSslKey>
 #include <QSslServer>
 #include <QTest>
@@ -20,6 +26,9 @@ namespace {
 const QString apiKey = UpscaleServiceBed::apiKey;
 
 using Mode = Misbehaviour::Mode;
+
+// Where a call is when its service goes away.
+enum class GonePhase { Downloading, Decoded, Written };
 
 // Everything one call of uploadImage did, in the order it happened.
 struct CallRecord {
@@ -46,11 +55,15 @@ class TestUpscaleClient : public QObject {
     };
     std::optional<Bed> m_bed;
 
-    void makeService(std::chrono::milliseconds timeout = std::chrono::seconds(20),
-                     const QString &key = apiKey)
+    // Long enough for any answer of a well-behaved local service.
+    UpscaleEndpoint endpoint(std::chrono::milliseconds timeout = std::chrono::seconds(20)) const
     {
-        m_bed->service = std::make_unique<ImageUpscalerService>(
-            m_bed->defaults, UpscaleEndpoint{QUrl(m_bed->server->baseAddress()), key, timeout});
+        return m_bed->endpoint(timeout);
+    }
+
+    void makeService(const UpscaleEndpoint &endpoint)
+    {
+        m_bed->service = std::make_unique<ImageUpscalerService>(m_bed->defaults, endpoint);
     }
 
     // Runs one upload to its end: the await and, when one comes, the completion.
@@ -89,7 +102,7 @@ private slots:
     {
         m_bed.emplace();
         QVERIFY(m_bed->port != 0);
-        makeService();
+        makeService(endpoint());
     }
 
     void cleanup() { m_bed.reset(); }
@@ -134,7 +147,8 @@ private slots:
         QVERIFY(call.events.contains(QStringLiteral("Saved ") + id +
                                      QStringLiteral("_upscaled.png to documents directory")));
         QCOMPARE(call.events.last(), QStringLiteral("stored: ImagePairMetadata"));
-        QVERIFY(call.completionThread != QThread::currentThread());
+        // Delivered on the GUI thread, where the service can tell that it still lives.
+        QCOMPARE(call.completionThread, QThread::currentThread());
         QVERIFY(!call.events.join(QLatin1Char('\n')).contains(apiKey));
 
         QCOMPARE(m_bed->service->loadImagePairs(), QList<ImagePairModel>{pair});
@@ -189,9 +203,12 @@ private slots:
         QFETCH(bool, keepsOriginal);
         m_bed->server->setMisbehaviour(misbehaviour);
         const QByteArray tag = QTest::currentDataTag();
-        if (tag.contains("401"))
-            makeService(std::chrono::seconds(20),
-                        QStringLiteral("wrongkey00000000000000000000000000000000000000000001"));
+        if (tag.contains("401")) {
+            UpscaleEndpoint wrongKey = endpoint();
+            wrongKey.apiKey =
+                QStringLiteral("wrongkey00000000000000000000000000000000000000000001");
+            makeService(wrongKey);
+        }
 
         CallRecord call;
         upload(call, makeTestImage(16, 12),
@@ -224,7 +241,7 @@ private slots:
 
     void timeOutReachesTheCompletionBeforeItsConsoleLine()
     {
-        makeService(std::chrono::milliseconds(300));
+        makeService(endpoint(std::chrono::milliseconds(300)));
         m_bed->server->setMisbehaviour(Misbehaviour{Mode::Delay, std::chrono::milliseconds(3000)});
         CallRecord call;
         upload(call, makeTestImage(16, 12), QStringLiteral("2"));
@@ -284,6 +301,157 @@ private slots:
         QCOMPARE(error.domain, QStringLiteral("HttpClient"));
         QCOMPARE(error.code, int(QNetworkReply::SslHandshakeFailedError));
         QVERIFY(!requestReadByPeer);
+    }
+
+    void hostileServiceEndsTheCallAndLeavesNoPartialFile_data()
+    {
+        QTest::addColumn<Misbehaviour>("misbehaviour");
+        QTest::addColumn<bool>("timedOut"); // else the download failed
+        QTest::addColumn<bool>("keepsOriginal");
+
+        const auto pause = std::chrono::milliseconds(200);
+        QTest::newRow("answer trickles past the deadline")
+            << Misbehaviour{Mode::TrickleAnswer, pause} << true << false;
+        QTest::newRow("result trickles past the deadline")
+            << Misbehaviour{Mode::TrickleResult, pause} << true << true;
+        QTest::newRow("result larger than any image")
+            << Misbehaviour{Mode::OversizeResult, {}} << false << true;
+        QTest::newRow("result_url a file: address")
+            << Misbehaviour{Mode::ResultUrlFile, {}} << false << true;
+        QTest::newRow("result_url a data: address")
+            << Misbehaviour{Mode::ResultUrlData, {}} << false << true;
+        QTest::newRow("result redirected to a file: address")
+            << Misbehaviour{Mode::RedirectToFile, {}} << false << true;
+    }
+
+    void hostileServiceEndsTheCallAndLeavesNoPartialFile()
+    {
+        QFETCH(Misbehaviour, misbehaviour);
+        QFETCH(bool, timedOut);
+        QFETCH(bool, keepsOriginal);
+        // Bytes keep moving, so only the deadline can end a trickle, long before its last byte.
+        UpscaleEndpoint bounded = endpoint(std::chrono::seconds(20));
+        bounded.deadline = std::chrono::milliseconds(1500);
+        bounded.largestResult = 8 << 20;
+        makeService(bounded);
+        m_bed->server->setMisbehaviour(misbehaviour);
+
+        QElapsedTimer clock;
+        clock.start();
+        CallRecord call;
+        upload(call, makeTestImage(32, 24), QStringLiteral("2"));
+
+        QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(call.completions, 1);
+        const Error error = std::get<Error>(call.result.value());
+        if (timedOut) {
+            QVERIFY(HttpClient::isTimeout(error));
+            QCOMPARE(error.localizedDescription, QStringLiteral("The request timed out."));
+        } else {
+            QCOMPARE(error, ImageUpscalerService::makeError(ImageUpscalerService::DownloadFailed));
+        }
+        QVERIFY(m_bed->service->loadImagePairs().isEmpty());
+        const QStringList files = documents();
+        QCOMPARE(files.size(), keepsOriginal ? 1 : 0);
+        if (keepsOriginal)
+            QVERIFY2(files.first().endsWith(QLatin1String("_original.jpg")),
+                     qPrintable(files.first()));
+    }
+
+    void clientFetchesOnlyWebAddresses_data()
+    {
+        QTest::addColumn<Mode>("mode");
+        QTest::newRow("file: address") << Mode::ResultUrlFile;
+        QTest::newRow("data: address") << Mode::ResultUrlData;
+        QTest::newRow("redirect to a file: address") << Mode::RedirectToFile;
+    }
+
+    void clientFetchesOnlyWebAddresses()
+    {
+        QFETCH(Mode, mode);
+        m_bed->server->setMisbehaviour({mode, {}});
+        HttpClient http;
+        const QUrl address(
+            m_bed->server->baseAddress() +
+            QStringLiteral("/image-converter/image-upscale-api.php?scale=2&apikey=") + apiKey);
+        const QList<FormPart> parts = {{QStringLiteral("image"), QStringLiteral("IMG_2040.jpeg"),
+                                        QStringLiteral("image/jpeg"),
+                                        ImageCoding::jpegData(makeTestImage(16, 12), 1.0)},
+                                       {QStringLiteral("scale"), std::nullopt, std::nullopt, "2"}};
+        const HttpAnswer answer = QCoro::waitFor(http.upload(
+            parts, address, ImageUpscalerService::multipartMemoryThreshold, "POST", {}));
+        const QUrl result(
+            QJsonDocument::fromJson(answer.body.value()).object()[u"result_url"].toString());
+
+        const HttpDownload download =
+            QCoro::waitFor(http.download(result, Documents::directory(), 8 << 20));
+        QVERIFY(download.error.has_value());
+        QCOMPARE(download.error->code, int(QNetworkReply::ProtocolUnknownError));
+        QVERIFY(download.filePath.isEmpty());
+        QVERIFY(documents().isEmpty());
+    }
+
+    void serviceGoneBeforeTheResultIsInCompletesNothing_data()
+    {
+        QTest::addColumn<Misbehaviour>("misbehaviour");
+        QTest::addColumn<GonePhase>("phase");
+        QTest::newRow("while downloading")
+            << Misbehaviour{Mode::TrickleResult, std::chrono::milliseconds(200)}
+            << GonePhase::Downloading;
+        QTest::newRow("once the body is decoded") << Misbehaviour{} << GonePhase::Decoded;
+        QTest::newRow("once the result is written") << Misbehaviour{} << GonePhase::Written;
+    }
+
+    void serviceGoneBeforeTheResultIsInCompletesNothing()
+    {
+        QFETCH(Misbehaviour, misbehaviour);
+        QFETCH(GonePhase, phase);
+        m_bed->server->setMisbehaviour(misbehaviour);
+        // Holds the pool's work right after the result's file is written, until the service
+        // has gone.
+        QSemaphore written;
+        QSemaphore serviceGone;
+        Console::Sink previous = Console::setSink([&](const QString &line) {
+            if (phase == GonePhase::Written && line.contains(QLatin1String("_upscaled.png"))) {
+                written.release();
+                serviceGone.acquire();
+            }
+        });
+        const auto spinUntil = [](const auto &condition) {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 30000) {
+                if (condition())
+                    return true;
+                QCoreApplication::processEvents();
+            }
+            return false;
+        };
+        int completions = 0;
+        QCoro::waitFor(m_bed->service->uploadImage(makeTestImage(200, 150), QStringLiteral("10"),
+                                                   [&](const UpscaleResult &) { ++completions; }));
+        if (phase == GonePhase::Decoded) {
+            // The body's file has no name until it has come whole, and goes once its picture
+            // has been decoded.
+            const auto bodyStored = [this] {
+                return !documents().filter(QStringLiteral(".part")).isEmpty();
+            };
+            QVERIFY(spinUntil(bodyStored));
+            QVERIFY(spinUntil([&] { return !bodyStored(); }));
+        } else if (phase == GonePhase::Written) {
+            QVERIFY(spinUntil([&] { return written.tryAcquire(); }));
+        }
+
+        m_bed->service.reset();
+        serviceGone.release();
+        QTest::qWait(500);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        Console::setSink(std::move(previous));
+
+        QCOMPARE(completions, 0);
+        QVERIFY(documents().filter(QStringLiteral(".part")).isEmpty());
+        QVERIFY(!m_bed->defaults.data(UserDefaultsKeys::imagePairs).has_value());
     }
 
     void imageWithoutJpegDataEndsTheCall()

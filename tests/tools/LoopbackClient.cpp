@@ -45,7 +45,15 @@ ServerAnswer LoopbackClient::upload(const QString &baseAddress, const QString &q
 
 ServerAnswer LoopbackClient::get(const QUrl &url)
 {
-    return finish(m_network.get(QNetworkRequest(url)));
+    return finish(startGet(url));
+}
+
+QNetworkReply *LoopbackClient::startGet(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    return m_network.get(request);
 }
 
 ServerAnswer LoopbackClient::finish(QNetworkReply *reply)
@@ -60,6 +68,7 @@ ServerAnswer LoopbackClient::finish(QNetworkReply *reply)
     answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     answer.contentLength = length.isValid() ? length.toLongLong() : -1;
+    answer.location = reply->rawHeader("Location");
     answer.body = reply->readAll();
     reply->deleteLater();
     return answer;

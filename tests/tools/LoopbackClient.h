@@ -25,6 +25,7 @@ struct ServerAnswer {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QByteArray contentType;
     qint64 contentLength = -1; // as declared by the server; -1 when it declared none
+    QByteArray location;       // the Location header of a redirect
     QByteArray body;
 
     QJsonDocument json() const { return QJsonDocument::fromJson(body); }
@@ -37,7 +38,9 @@ public:
                                const QList<UploadField> &fields);
     ServerAnswer upload(const QString &baseAddress, const QString &query,
                         const QList<UploadField> &fields);
+    // A GET that follows no redirect, so a test sees the redirect itself.
     ServerAnswer get(const QUrl &url);
+    QNetworkReply *startGet(const QUrl &url);
     // Waits for a reply started elsewhere and deletes it.
     static ServerAnswer finish(QNetworkReply *reply);
 

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImageReader>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -35,6 +36,11 @@ private slots:
     void servesABadResult_data();
     void servesABadResult();
     void truncatedResultDeliversLessThanDeclared();
+    void tricklesOneByteAtATime_data();
+    void tricklesOneByteAtATime();
+    void oversizeResultGoesOnUntilTheClientHangsUp();
+    void namesResultsAClientMustNotFetch_data();
+    void namesResultsAClientMustNotFetch();
 
 private:
     ServerAnswer uploadPhoto();
@@ -87,6 +93,19 @@ void TestUpscaleServerMisbehaviour::readsCommandLineSpellings_data()
     QTest::newRow("zero delay") << u"delay=0"_s << std::optional(Misbehaviour{Mode::Delay, 0ms});
     QTest::newRow("truncated") << u"truncated-result"_s
                                << std::optional(Misbehaviour{Mode::TruncatedResult});
+    QTest::newRow("trickled answer")
+        << u"trickle-answer=2000"_s << std::optional(Misbehaviour{Mode::TrickleAnswer, 2000ms});
+    QTest::newRow("trickled result")
+        << u"trickle-result=250"_s << std::optional(Misbehaviour{Mode::TrickleResult, 250ms});
+    QTest::newRow("oversize") << u"oversize-result"_s
+                              << std::optional(Misbehaviour{Mode::OversizeResult});
+    QTest::newRow("file address") << u"result-url-file"_s
+                                  << std::optional(Misbehaviour{Mode::ResultUrlFile});
+    QTest::newRow("data address") << u"result-url-data"_s
+                                  << std::optional(Misbehaviour{Mode::ResultUrlData});
+    QTest::newRow("redirect to a file")
+        << u"redirect-to-file"_s << std::optional(Misbehaviour{Mode::RedirectToFile});
+    QTest::newRow("trickle without pause") << u"trickle-result"_s << std::optional<Misbehaviour>();
     QTest::newRow("negative delay") << u"delay=-1"_s << std::optional<Misbehaviour>();
     QTest::newRow("delay without number") << u"delay="_s << std::optional<Misbehaviour>();
     QTest::newRow("delay with unit") << u"delay=5ms"_s << std::optional<Misbehaviour>();
@@ -247,6 +266,110 @@ void TestUpscaleServerMisbehaviour::truncatedResultDeliversLessThanDeclared()
     QVERIFY2(result.body.size() < result.contentLength,
              qPrintable(u"%1 of %2 bytes"_s.arg(result.body.size()).arg(result.contentLength)));
     QCOMPARE(result.error, QNetworkReply::RemoteHostClosedError);
+}
+
+void TestUpscaleServerMisbehaviour::tricklesOneByteAtATime_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::newRow("the upload's answer") << Mode::TrickleAnswer;
+    QTest::newRow("the result") << Mode::TrickleResult;
+}
+
+void TestUpscaleServerMisbehaviour::tricklesOneByteAtATime()
+{
+    QFETCH(Mode, mode);
+    m_server->setMisbehaviour({mode, 200ms});
+
+    QNetworkReply *reply = startPhotoUpload();
+    if (mode == Mode::TrickleResult) {
+        const ServerAnswer answer = LoopbackClient::finish(reply);
+        QCOMPARE(answer.status, 200);
+        reply = m_client->startGet(QUrl(answer.json()[u"result_url"].toString()));
+    }
+    std::unique_ptr<QNetworkReply> owner(reply);
+    QTRY_VERIFY(reply->bytesAvailable() > 0);
+    QTest::qWait(1000);
+
+    // The whole is declared, but a second later only about five more bytes have come.
+    const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    QVERIFY2(declared > 50, qPrintable(QString::number(declared)));
+    QVERIFY2(reply->bytesAvailable() >= 3 && reply->bytesAvailable() <= 9,
+             qPrintable(QString::number(reply->bytesAvailable())));
+    QVERIFY(!reply->isFinished());
+    reply->abort();
+}
+
+void TestUpscaleServerMisbehaviour::oversizeResultGoesOnUntilTheClientHangsUp()
+{
+    m_server->setMisbehaviour({Mode::OversizeResult});
+    const ServerAnswer answer = uploadPhoto();
+    QCOMPARE(answer.status, 200);
+
+    std::unique_ptr<QNetworkReply> reply(
+        m_client->startGet(QUrl(answer.json()[u"result_url"].toString())));
+    QByteArray start;
+    qint64 received = 0;
+    connect(reply.get(), &QIODevice::readyRead, this, [&] {
+        const QByteArray piece = reply->readAll();
+        if (start.isEmpty())
+            start = piece.first(2);
+        received += piece.size();
+    });
+    constexpr qint64 enough = 64 << 20;
+    QTRY_VERIFY_WITH_TIMEOUT(received > enough, 30000);
+
+    QCOMPARE(start, "\xFF\xD8"_ba);
+    QVERIFY(!reply->header(QNetworkRequest::ContentLengthHeader).isValid());
+    QVERIFY(!reply->isFinished());
+    reply->abort();
+    // The server notices the hang-up and stops sending.
+    QTest::qWait(200);
+}
+
+void TestUpscaleServerMisbehaviour::namesResultsAClientMustNotFetch_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("scheme"); // of the result_url
+    QTest::newRow("file address") << Mode::ResultUrlFile << u"file"_s;
+    QTest::newRow("data address") << Mode::ResultUrlData << u"data"_s;
+    QTest::newRow("redirect to a file") << Mode::RedirectToFile << u"http"_s;
+}
+
+void TestUpscaleServerMisbehaviour::namesResultsAClientMustNotFetch()
+{
+    QFETCH(Mode, mode);
+    QFETCH(QString, scheme);
+    m_server->setMisbehaviour({mode});
+
+    const ServerAnswer answer = uploadPhoto();
+    QCOMPARE(answer.status, 200);
+    const QUrl url(answer.json()[u"result_url"].toString());
+    QCOMPARE(url.scheme(), scheme);
+
+    // Each time the address leads to the real enlarged photo, so a client that followed it
+    // would take it for a good result.
+    QList<QByteArray> photos;
+    if (mode == Mode::ResultUrlFile) {
+        QFile file(url.toLocalFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        photos << file.readAll();
+    } else if (mode == Mode::ResultUrlData) {
+        const QString text = url.toString();
+        const QString marker = u";base64,"_s;
+        QVERIFY(text.contains(marker));
+        photos << QByteArray::fromBase64(
+            text.sliced(text.indexOf(marker) + marker.size()).toLatin1());
+    } else {
+        const ServerAnswer redirect = m_client->get(url);
+        QCOMPARE(redirect.status, 302);
+        const QUrl target(QString::fromUtf8(redirect.location));
+        QCOMPARE(target.scheme(), u"file"_s);
+        QFile file(target.toLocalFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        photos << file.readAll() << redirect.body;
+    }
+    for (const QByteArray &photo : std::as_const(photos))
+        QCOMPARE(QImage::fromData(photo).size(), QSize(64, 48));
 }
 
 QTEST_GUILESS_MAIN(TestUpscaleServerMisbehaviour)

@@ -4,7 +4,6 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -47,19 +46,6 @@ QList<PictureOnScreen> pictures(QQuickItem &grid)
     QList<PictureOnScreen> found;
     collectPictures(grid, &grid, found);
     return found;
-}
-
-double statusValue(const QString &key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = key.toLatin1() + QByteArray(":");
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
 }
 
 // The render loop's own account of each frame, read from its timing log while this lives:
@@ -214,20 +200,4 @@ double percentile(QList<double> values, double p)
     std::sort(values.begin(), values.end());
     const auto index = qsizetype(std::lround(p * double(values.size() - 1)));
     return values[std::clamp<qsizetype>(index, 0, values.size() - 1)];
-}
-
-double residentMiB()
-{
-    return statusValue(QStringLiteral("VmRSS"));
-}
-
-double peakResidentMiB()
-{
-    return statusValue(QStringLiteral("VmHWM"));
-}
-
-bool resetPeakResident()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }

@@ -34,9 +34,3 @@ bool waitForPicturesOnScreen(QQuickItem &grid, int seconds);
 
 // Sorted copy's value at fraction `p` of the way (0 median = 0.5, 1 the largest).
 double percentile(QList<double> values, double p);
-
-// This process's resident memory now and at its peak, in MiB, from /proc/self/status.
-double residentMiB();
-double peakResidentMiB();
-// Starts counting the peak afresh from the memory resident now; false when the kernel refuses.
-bool resetPeakResident();

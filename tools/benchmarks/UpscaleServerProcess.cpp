@@ -9,8 +9,8 @@ constexpr int startTimeoutMs = 30'000;
 
 } // namespace
 
-UpscaleServerProcess::UpscaleServerProcess(QString program, QString apiKey)
-    : m_program(std::move(program)), m_apiKey(std::move(apiKey))
+UpscaleServerProcess::UpscaleServerProcess(QString program, QString apiKey, QStringList arguments)
+    : m_program(std::move(program)), m_apiKey(std::move(apiKey)), m_arguments(std::move(arguments))
 {
     // The server's complaints are worth seeing; its stdout carries only the address line.
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -29,8 +29,9 @@ UpscaleServerProcess::~UpscaleServerProcess()
 
 bool UpscaleServerProcess::start()
 {
-    m_process.start(m_program, {QStringLiteral("--port"), QStringLiteral("0"),
-                                QStringLiteral("--api-key"), m_apiKey});
+    m_process.start(m_program, QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                           QStringLiteral("--api-key"), m_apiKey} +
+                                   m_arguments);
     if (!m_process.waitForStarted(startTimeoutMs)) {
         m_error = QStringLiteral("cannot start ") + m_program + QStringLiteral(": ") +
                   m_process.errorString();

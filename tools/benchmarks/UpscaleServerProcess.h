@@ -2,13 +2,15 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // The local upscale service as a child process on a free port. A child rather than an in-process
 // server, so that the CPU it spends enlarging is not charged to the client being measured.
 class UpscaleServerProcess {
 public:
-    UpscaleServerProcess(QString program, QString apiKey);
+    // `arguments` go to the program after the port and the key, e.g. a misbehaviour.
+    UpscaleServerProcess(QString program, QString apiKey, QStringList arguments = {});
     ~UpscaleServerProcess();
     UpscaleServerProcess(const UpscaleServerProcess &) = delete;
     UpscaleServerProcess &operator=(const UpscaleServerProcess &) = delete;
@@ -22,6 +24,7 @@ public:
 private:
     QString m_program;
     QString m_apiKey;
+    QStringList m_arguments;
     QProcess m_process;
     QUrl m_baseAddress;
     QString m_error;

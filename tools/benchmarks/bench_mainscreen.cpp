@@ -14,6 +14,7 @@
 #include "HistoryScroll.h"
 #include "ImageCoding.h"
 #include "LargeHistory.h"
+#include "ResidentMemory.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>

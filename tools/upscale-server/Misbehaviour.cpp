@@ -9,9 +9,14 @@ namespace {
 
 using Mode = Misbehaviour::Mode;
 
-constexpr QStringView delayPrefix = u"delay=";
+// Modes spelt with a number of milliseconds after the '='.
+constexpr std::array<std::pair<QStringView, Mode>, 3> timedModes{{
+    {u"delay=", Mode::Delay},
+    {u"trickle-answer=", Mode::TrickleAnswer},
+    {u"trickle-result=", Mode::TrickleResult},
+}};
 
-constexpr std::array<std::pair<QStringView, Mode>, 10> namedModes{{
+constexpr std::array<std::pair<QStringView, Mode>, 14> namedModes{{
     {u"none", Mode::None},
     {u"status500", Mode::Status500},
     {u"empty-body", Mode::EmptyBody},
@@ -22,18 +27,24 @@ constexpr std::array<std::pair<QStringView, Mode>, 10> namedModes{{
     {u"result-not-image", Mode::ResultNotImage},
     {u"truncated-result", Mode::TruncatedResult},
     {u"huge-dimensions", Mode::HugeDimensions},
+    {u"oversize-result", Mode::OversizeResult},
+    {u"result-url-file", Mode::ResultUrlFile},
+    {u"result-url-data", Mode::ResultUrlData},
+    {u"redirect-to-file", Mode::RedirectToFile},
 }};
 
 } // namespace
 
 std::optional<Misbehaviour> Misbehaviour::fromString(QStringView text)
 {
-    if (text.startsWith(delayPrefix)) {
+    for (const auto &[prefix, mode] : timedModes) {
+        if (!text.startsWith(prefix))
+            continue;
         bool ok = false;
-        const qint64 milliseconds = text.sliced(delayPrefix.size()).toLongLong(&ok);
+        const qint64 milliseconds = text.sliced(prefix.size()).toLongLong(&ok);
         if (!ok || milliseconds < 0)
             return std::nullopt;
-        return Misbehaviour{Mode::Delay, std::chrono::milliseconds(milliseconds)};
+        return Misbehaviour{mode, std::chrono::milliseconds(milliseconds)};
     }
     for (const auto &[name, mode] : namedModes) {
         if (text == name)
@@ -47,6 +58,7 @@ QString Misbehaviour::spellings()
     QStringList names;
     for (const auto &[name, mode] : namedModes)
         names.append(name.toString());
-    names.insert(1, delayPrefix + QStringLiteral("MS"));
+    for (qsizetype i = 0; i < qsizetype(timedModes.size()); ++i)
+        names.insert(1 + i, timedModes[size_t(i)].first + QStringLiteral("MS"));
     return names.join(QStringLiteral(", "));
 }

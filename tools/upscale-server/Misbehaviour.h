@@ -22,14 +22,24 @@ struct Misbehaviour {
         ResultNotImage,  // the result_url serves "not an image"
         TruncatedResult, // the result_url declares the full length, sends part, then hangs up
         HugeDimensions,  // the result_url serves a small JPEG whose header claims 60000x60000
+        TrickleAnswer,   // the upload's answer goes out one byte every `delay`
+        TrickleResult,   // the result_url serves the result one byte every `delay`
+        OversizeResult,  // the result_url serves bytes without a declared length until the client
+                         // hangs up (4 GiB at most)
+        ResultUrlFile,   // result_url is a file: address of the enlarged JPEG on this machine
+        ResultUrlData,   // result_url is a data: address holding the enlarged JPEG
+        RedirectToFile,  // the result_url answers 302 to a file: address of the enlarged JPEG,
+                         // with the JPEG as its body too
     };
 
     Mode mode = Mode::None;
-    std::chrono::milliseconds delay{0}; // used by Mode::Delay only
+    // Mode::Delay: the wait before answering; the trickles: the pause between bytes.
+    std::chrono::milliseconds delay{0};
 
     friend bool operator==(const Misbehaviour &, const Misbehaviour &) = default;
 
-    // Reads the command-line spelling: "none", "delay=MS", "status500", "empty-body", ...
+    // Reads the command-line spelling: "none", "delay=MS", "trickle-answer=MS", "status500",
+    // "empty-body", ...
     static std::optional<Misbehaviour> fromString(QStringView text);
     // Every spelling fromString() accepts, for help texts.
     static QString spellings();

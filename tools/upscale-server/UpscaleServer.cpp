@@ -2,9 +2,11 @@
 
 #include "JpegSizePatch.h"
 #include "LanczosResampler.h"
+#include "SlowAnswers.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFutureWatcher>
 #include <QHttpServer>
 #include <QHttpServerRequest>
@@ -13,10 +15,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -41,22 +43,8 @@ constexpr qsizetype keptResults = 16;
 // the resampler's buffer and the JPEG, so larger results are refused.
 constexpr qint64 largestResultPixels = 160'000'000;
 constexpr int largestJpegSide = 65'500; // JPEG keeps each side in 16 bits
-
-// Keeps a responder past its handler. When the client hangs up first, the server deletes the
-// connection's socket, to which the responder holds only a raw pointer; the guard tells whether
-// writing is still safe.
-class PendingResponse {
-public:
-    explicit PendingResponse(QHttpServerResponder &&responder)
-        : m_responder(std::move(responder)), m_socket(m_responder.socket())
-    {}
-
-    QHttpServerResponder *responder() { return m_socket ? &m_responder : nullptr; }
-
-private:
-    QHttpServerResponder m_responder;
-    QPointer<QTcpSocket> m_socket;
-};
+// Far past anything a client could decode, yet an end, for a client that never hangs up.
+constexpr qint64 endlessResultLimit = qint64(4) << 30;
 
 std::optional<int> offeredScale(QStringView text)
 {
@@ -202,13 +190,10 @@ void UpscaleServer::answerAcceptedUpload(const QImage &image, int scale,
     case Mode::ResultUrlNumber:
         return responder.write(QJsonDocument(QJsonObject{{u"result_url"_s, 42}}));
     case Mode::ResultNotImage:
-        return responder.write(resultUrlBody(storeResult("not an image"_ba, false)));
+        return responder.write(resultUrlBody(storeResult("not an image"_ba, Serving::Whole)));
     case Mode::HugeDimensions:
-        return responder.write(resultUrlBody(storeResult(decompressionBombJpeg(), false)));
-    case Mode::None:
-    case Mode::Delay:
-    case Mode::Status500:
-    case Mode::TruncatedResult:
+        return responder.write(resultUrlBody(storeResult(decompressionBombJpeg(), Serving::Whole)));
+    default:
         break;
     }
 
@@ -220,9 +205,7 @@ void UpscaleServer::answerAcceptedUpload(const QImage &image, int scale,
     connect(watcher, &QFutureWatcher<QByteArray>::finished, this, [=, this] {
         const QByteArray jpeg = watcher->result();
         watcher->deleteLater();
-        const QString url = jpeg.isEmpty()
-                                ? QString()
-                                : storeResult(jpeg, misbehaviour.mode == Mode::TruncatedResult);
+        const QString url = jpeg.isEmpty() ? QString() : resultAddress(jpeg, misbehaviour);
         const auto delay =
             misbehaviour.mode == Mode::Delay ? misbehaviour.delay : std::chrono::milliseconds(0);
         QTimer::singleShot(delay, this, [pending, url, misbehaviour] {
@@ -232,6 +215,9 @@ void UpscaleServer::answerAcceptedUpload(const QImage &image, int scale,
             if (url.isEmpty())
                 return writeError(*responder, Status::InternalServerError,
                                   u"image could not be enlarged"_s);
+            if (misbehaviour.mode == Mode::TrickleAnswer)
+                return trickleAnswer(std::move(*responder), "application/json"_ba,
+                                     resultUrlBody(url).toJson(), misbehaviour.delay);
             responder->write(resultUrlBody(url), misbehaviour.mode == Mode::Status500
                                                      ? Status::InternalServerError
                                                      : Status::Ok);
@@ -246,8 +232,21 @@ void UpscaleServer::serveResult(const QString &fileName, QHttpServerResponder &&
         fileName.endsWith(u".jpg"_s) ? m_results.constFind(fileName.chopped(4)) : m_results.cend();
     if (found == m_results.cend())
         return writeError(responder, Status::NotFound, u"no such result"_s);
-    if (!found->truncated)
+    switch (found->serving) {
+    case Serving::Whole:
         return responder.write(found->bytes, "image/jpeg"_ba);
+    case Serving::Trickled:
+        return trickleAnswer(std::move(responder), "image/jpeg"_ba, found->bytes, found->pause);
+    case Serving::Endless:
+        return streamEndlessAnswer(std::move(responder), endlessResultLimit);
+    case Serving::RedirectedToFile:
+        return responder.write(found->bytes,
+                               {{"Content-Type"_ba, "image/jpeg"_ba},
+                                {"Location"_ba, localCopyAddress(found->bytes).toUtf8()}},
+                               Status::Found);
+    case Serving::Truncated:
+        break;
+    }
 
     // Promises the whole file, sends half, then hangs up, as a connection dropped mid-download
     // looks to the client. disconnectFromHost() lets the written half go out first; abort()
@@ -274,10 +273,40 @@ void UpscaleServer::serveRemoteConfig(const QHttpServerRequest &request,
     responder.write(document, {{"Content-Type"_ba, "application/json"_ba}, {"ETag"_ba, etag}});
 }
 
-QString UpscaleServer::storeResult(QByteArray bytes, bool truncated)
+QString UpscaleServer::resultAddress(const QByteArray &jpeg, const Misbehaviour &misbehaviour)
+{
+    switch (misbehaviour.mode) {
+    case Mode::ResultUrlFile:
+        return localCopyAddress(jpeg);
+    case Mode::ResultUrlData:
+        return u"data:image/jpeg;base64,"_s + QString::fromLatin1(jpeg.toBase64());
+    case Mode::TruncatedResult:
+        return storeResult(jpeg, Serving::Truncated);
+    case Mode::TrickleResult:
+        return storeResult(jpeg, Serving::Trickled, misbehaviour.delay);
+    case Mode::OversizeResult:
+        return storeResult(jpeg, Serving::Endless);
+    case Mode::RedirectToFile:
+        return storeResult(jpeg, Serving::RedirectedToFile);
+    default:
+        return storeResult(jpeg, Serving::Whole);
+    }
+}
+
+QString UpscaleServer::localCopyAddress(const QByteArray &jpeg)
+{
+    auto *file =
+        new QTemporaryFile(QDir::tempPath() + u"/brisvale-upscale-server-XXXXXX.jpg"_s, this);
+    if (!file->open() || file->write(jpeg) != jpeg.size() || !file->flush())
+        return {};
+    return QUrl::fromLocalFile(file->fileName()).toString();
+}
+
+QString UpscaleServer::storeResult(QByteArray bytes, Serving serving,
+                                   std::chrono::milliseconds pause)
 {
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    m_results.insert(id, StoredResult{std::move(bytes), truncated});
+    m_results.insert(id, StoredResult{std::move(bytes), serving, pause});
     m_resultOrder.append(id);
     if (m_resultOrder.size() > keptResults)
         m_results.remove(m_resultOrder.takeFirst());

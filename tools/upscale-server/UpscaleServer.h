@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -68,17 +69,26 @@ public:
     int uploadCount() const { return m_uploadCount; }
 
 private:
+    // How a result is served to whoever fetches it.
+    enum class Serving { Whole, Truncated, Trickled, Endless, RedirectedToFile };
     struct StoredResult {
         QByteArray bytes;
-        bool truncated = false;
+        Serving serving = Serving::Whole;
+        std::chrono::milliseconds pause{0}; // between the bytes of a trickle
     };
 
     void handleUpload(const QHttpServerRequest &request, QHttpServerResponder &&responder);
     void answerAcceptedUpload(const QImage &image, int scale, QHttpServerResponder &&responder);
     void serveResult(const QString &fileName, QHttpServerResponder &&responder);
     void serveRemoteConfig(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    // The address the answer names for an enlarged JPEG, as the misbehaviour wants it.
+    QString resultAddress(const QByteArray &jpeg, const Misbehaviour &misbehaviour);
     // Keeps the bytes under a fresh id; returns the address they are served at.
-    QString storeResult(QByteArray bytes, bool truncated);
+    QString storeResult(QByteArray bytes, Serving serving,
+                        std::chrono::milliseconds pause = std::chrono::milliseconds(0));
+    // Writes the bytes to a file of this machine, kept while the server lives; returns its file:
+    // address, or the empty text when it could not be written.
+    QString localCopyAddress(const QByteArray &jpeg);
 
     UpscaleServerOptions m_options;
     QHttpServer *m_http = nullptr;
