@@ -131,7 +131,8 @@ void OAuthAuthorization::start()
     m_flow->setModifyParametersFunction(
         [this, challenge](QAbstractOAuth::Stage stage, QMultiMap<QString, QVariant> *parameters) {
             if (stage == QAbstractOAuth::Stage::RequestingAuthorization) {
-                parameters->insert(QStringLiteral("code_challenge"), QString::fromLatin1(challenge));
+                parameters->insert(QStringLiteral("code_challenge"),
+                                   QString::fromLatin1(challenge));
                 parameters->insert(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
             } else if (stage == QAbstractOAuth::Stage::RequestingAccessToken) {
                 parameters->insert(QStringLiteral("code_verifier"),
@@ -147,9 +148,9 @@ void OAuthAuthorization::start()
             [this](const QString &error, const QString &description) {
                 finish(authorizationError(
                     refused, QStringLiteral("The sign-in was refused: ") + error +
-                                 (description.isEmpty() ? QString()
-                                                        : QStringLiteral(" (") +
-                                                              formDecoded(description) + u')')));
+                                 (description.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral(" (") + formDecoded(description) + u')')));
             });
     connect(m_flow, &QAbstractOAuth::granted, this, [this] {
         finish(OAuthGrant{m_flow->token(), m_flow->refreshToken(),

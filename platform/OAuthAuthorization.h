@@ -23,8 +23,8 @@ struct OAuthProvider {
     QUrl authorizationUrl;
     QUrl tokenUrl;
     QString clientId;
-    QString clientSecret; // empty: none is sent
-    QString scope;        // space-separated
+    QString clientSecret;     // empty: none is sent
+    QString scope;            // space-separated
     quint16 redirectPort = 0; // loopback port of the redirect; 0 takes any free one
     std::chrono::milliseconds timeout{std::chrono::minutes(5)};
 };

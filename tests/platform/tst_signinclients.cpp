@@ -43,11 +43,22 @@ private:
 };
 
 // The error's description when the outcome is one, for a failing check's message.
-template <typename Outcome>
-QByteArray errorOf(const Outcome &outcome)
+template <typename Outcome> QByteArray errorOf(const Outcome &outcome)
 {
     const auto *error = std::get_if<Error>(&outcome);
     return error ? error->localizedDescription.toUtf8() : QByteArray("no error");
+}
+
+// The browsers of the fault table, by name.
+OpenInBrowser browserNamed(const QString &name, IdentityProviderPeer &peer)
+{
+    if (name == u"following"_s)
+        return followingUserAgent();
+    if (name == u"stops provider"_s)
+        return followingUserAgent([&peer] { peer.stop(); });
+    if (name == u"silent"_s)
+        return silentUserAgent();
+    return [](const QUrl &) { return false; }; // no browser at all
 }
 
 } // namespace
@@ -74,9 +85,9 @@ private slots:
         QTest::addColumn<std::optional<QString>>("picture");
         QTest::addColumn<bool>("hasProfile");
 
-        QTest::newRow("with picture") << person(u"g-1"_s, u"ana@example.com"_s)
-                                      << std::optional(u"https://pictures.example/a/ana=s200-c"_s)
-                                      << true;
+        QTest::newRow("with picture")
+            << person(u"g-1"_s, u"ana@example.com"_s)
+            << std::optional(u"https://pictures.example/a/ana=s200-c"_s) << true;
         QJsonObject withoutPicture = person(u"g-2"_s, u"bo@example.com"_s);
         withoutPicture.remove(u"picture"_s);
         QTest::newRow("no picture") << withoutPicture << std::optional<QString>() << true;
@@ -94,8 +105,7 @@ private slots:
         GoogleSignIn google(provider(), m_provider.userinfoUrl(), followingUserAgent());
 
         const auto signedIn = QCoro::waitFor(google.signIn());
-        QVERIFY2(std::holds_alternative<GoogleUser>(signedIn),
-                 errorOf(signedIn).constData());
+        QVERIFY2(std::holds_alternative<GoogleUser>(signedIn), errorOf(signedIn).constData());
         const GoogleUser user = std::get<GoogleUser>(signedIn);
         QCOMPARE(user.userID, claims.value(u"sub"_s).toString());
         QCOMPARE(user.profile.has_value(), hasProfile);
@@ -160,14 +170,14 @@ private slots:
         QTest::addColumn<bool>("providerDown");
         QTest::addColumn<AppleIDCredentialState>("state");
 
-        QTest::newRow("grant accepted") << true << QJsonObject() << false
-                                        << AppleIDCredentialState::authorized;
+        QTest::newRow("grant accepted")
+            << true << QJsonObject() << false << AppleIDCredentialState::authorized;
         QTest::newRow("grant revoked") << true << QJsonObject{{u"revokeGrant"_s, true}} << false
                                        << AppleIDCredentialState::revoked;
-        QTest::newRow("no grant for the user") << false << QJsonObject() << false
-                                               << AppleIDCredentialState::notFound;
-        QTest::newRow("provider down") << true << QJsonObject() << true
-                                       << AppleIDCredentialState::notFound;
+        QTest::newRow("no grant for the user")
+            << false << QJsonObject() << false << AppleIDCredentialState::notFound;
+        QTest::newRow("provider down")
+            << true << QJsonObject() << true << AppleIDCredentialState::notFound;
     }
 
     void appleCredentialState()
@@ -205,8 +215,8 @@ private slots:
         QTest::newRow("provider down before the token request")
             << QJsonObject() << u"stops provider"_s << int(OAuthAuthorization::tokenRequestFailed)
             << u"token request failed"_s;
-        QTest::newRow("callback never comes") << QJsonObject() << u"silent"_s
-                                              << int(OAuthAuthorization::timedOut) << u"in time"_s;
+        QTest::newRow("callback never comes")
+            << QJsonObject() << u"silent"_s << int(OAuthAuthorization::timedOut) << u"in time"_s;
         QTest::newRow("no browser") << QJsonObject() << u"none"_s
                                     << int(OAuthAuthorization::noBrowser) << u"No web browser"_s;
     }
@@ -221,13 +231,7 @@ private slots:
         OAuthProvider settings = peer.provider(u"client"_s);
         settings.clientSecret = secret;
         settings.timeout = 1500ms;
-        const OpenInBrowser open = agent == u"following"_s ? followingUserAgent()
-                                   : agent == u"stops provider"_s
-                                       ? followingUserAgent([&peer] { peer.stop(); })
-                                   : agent == u"silent"_s ? silentUserAgent()
-                                                          : OpenInBrowser([](const QUrl &) {
-                                                                return false;
-                                                            });
+        const OpenInBrowser open = browserNamed(agent, peer);
         LogCapture log;
         const OAuthOutcome outcome = QCoro::waitFor(authorizeWithCode(settings, open));
         QVERIFY(std::holds_alternative<Error>(outcome));

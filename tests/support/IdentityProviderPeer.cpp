@@ -83,22 +83,22 @@ OpenInBrowser followingUserAgent(std::function<void()> beforeFollowing)
         page.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                           QNetworkRequest::ManualRedirectPolicy);
         QNetworkReply *authorization = network->get(page);
-        QObject::connect(authorization, &QNetworkReply::finished, network,
-                         [network, authorization, beforeFollowing] {
-                             const QUrl redirect = authorization->url().resolved(
-                                 authorization->attribute(QNetworkRequest::RedirectionTargetAttribute)
-                                     .toUrl());
-                             authorization->deleteLater();
-                             if (beforeFollowing)
-                                 beforeFollowing();
-                             if (redirect.isEmpty()) {
-                                 network->deleteLater();
-                                 return;
-                             }
-                             QNetworkReply *back = network->get(QNetworkRequest(redirect));
-                             QObject::connect(back, &QNetworkReply::finished, network,
-                                              [network] { network->deleteLater(); });
-                         });
+        QObject::connect(
+            authorization, &QNetworkReply::finished, network,
+            [network, authorization, beforeFollowing] {
+                const QUrl redirect = authorization->url().resolved(
+                    authorization->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+                authorization->deleteLater();
+                if (beforeFollowing)
+                    beforeFollowing();
+                if (redirect.isEmpty()) {
+                    network->deleteLater();
+                    return;
+                }
+                QNetworkReply *back = network->get(QNetworkRequest(redirect));
+                QObject::connect(back, &QNetworkReply::finished, network,
+                                 [network] { network->deleteLater(); });
+            });
         return true;
     };
 }
