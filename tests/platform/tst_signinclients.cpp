@@ -133,6 +133,11 @@ private slots:
                            {u"email"_s, u"ana@example.com"_s}}
             << std::optional(u"Ana"_s) << std::optional(u"Bell"_s)
             << std::optional(u"ana@example.com"_s) << true;
+        QTest::newRow("name with a space, e-mail with a plus")
+            << QJsonObject{{u"name"_s, QJsonObject{{u"firstName"_s, u"Ana Maria"_s}}},
+                           {u"email"_s, u"ana+apple@example.com"_s}}
+            << std::optional(u"Ana Maria"_s) << std::optional<QString>()
+            << std::optional(u"ana+apple@example.com"_s) << true;
         QTest::newRow("later authorization")
             << QJsonObject() << std::optional<QString>() << std::optional<QString>()
             << std::optional<QString>() << false;
