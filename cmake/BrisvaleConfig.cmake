@@ -23,6 +23,29 @@ set(BRISVALE_LANGUAGE_LIST_HOST "127.0.0.1:8766"
 set(BRISVALE_DOCUMENT_DATABASE "http://127.0.0.1:5984/brisvale"
     CACHE STRING "Address of the document database (CouchDB HTTP API)")
 
+# Sign-in: OAuth 2.0 authorization code with PKCE and a loopback redirect. The defaults point at
+# the local identity provider (tools/npm-peers/identity-provider.mjs), which stands in for both
+# Google and Apple. Client secrets are configuration too, empty when the provider needs none; they
+# are sent to the token endpoint and never printed.
+set(BRISVALE_IDENTITY_PROVIDER "http://127.0.0.1:8768"
+    CACHE STRING "Base address of the local identity provider that the defaults below use")
+set(BRISVALE_GOOGLE_AUTHORIZATION_URL "${BRISVALE_IDENTITY_PROVIDER}/authorize"
+    CACHE STRING "Google's authorization endpoint")
+set(BRISVALE_GOOGLE_TOKEN_URL "${BRISVALE_IDENTITY_PROVIDER}/token"
+    CACHE STRING "Google's token endpoint")
+set(BRISVALE_GOOGLE_USERINFO_URL "${BRISVALE_IDENTITY_PROVIDER}/userinfo"
+    CACHE STRING "Google's userinfo endpoint")
+set(BRISVALE_GOOGLE_CLIENT_ID "brisvale-google-local" CACHE STRING "Google OAuth client id")
+set(BRISVALE_GOOGLE_CLIENT_SECRET "" CACHE STRING "Google OAuth client secret (desktop clients have one)")
+set(BRISVALE_APPLE_AUTHORIZATION_URL "${BRISVALE_IDENTITY_PROVIDER}/authorize"
+    CACHE STRING "Apple's authorization endpoint")
+set(BRISVALE_APPLE_TOKEN_URL "${BRISVALE_IDENTITY_PROVIDER}/token"
+    CACHE STRING "Apple's token endpoint")
+set(BRISVALE_APPLE_CLIENT_ID "brisvale-apple-local" CACHE STRING "Apple services id (client id)")
+set(BRISVALE_APPLE_CLIENT_SECRET "" CACHE STRING "Apple client secret (a signed JWT)")
+set(BRISVALE_SIGN_IN_REDIRECT_PORT "0"
+    CACHE STRING "Loopback port of the sign-in redirect; 0 takes any free port")
+
 string(LENGTH "${BRISVALE_UPSCALE_API_KEY}" _brisvale_key_length)
 if(NOT _brisvale_key_length EQUAL 50)
     message(FATAL_ERROR "BRISVALE_UPSCALE_API_KEY must be 50 characters long")

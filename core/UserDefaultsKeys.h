@@ -11,5 +11,9 @@ inline const QString userPersonaFromOnboarding = QStringLiteral("userPersonaFrom
 inline const QString onboardData = QStringLiteral("onboardData");
 inline const QString selectedLanguage = QStringLiteral("selected_language");
 inline const QString themeColor = QStringLiteral("themeColor");
+inline const QString googleUserId = QStringLiteral("googleUserId");
+inline const QString appleUserId = QStringLiteral("appleUserId");
+inline const QString userName = QStringLiteral("userName");
 inline const QString userEmail = QStringLiteral("userEmail");
+inline const QString userImage = QStringLiteral("userImage");
 } // namespace UserDefaultsKeys

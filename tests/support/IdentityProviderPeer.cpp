@@ -1,0 +1,109 @@
+#include "IdentityProviderPeer.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+// Waits for one line of the provider's output.
+QByteArray readLine(QProcess &process, int timeout)
+{
+    if (!QTest::qWaitFor([&process] { return process.canReadLine(); }, timeout))
+        return {};
+    return process.readLine().trimmed();
+}
+
+} // namespace
+
+IdentityProviderPeer::IdentityProviderPeer()
+{
+    m_process.setWorkingDirectory(QStringLiteral(BRISVALE_NPM_PEERS));
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStandardPaths::findExecutable(QStringLiteral("node")),
+                    {QStringLiteral("identity-provider.mjs"), QStringLiteral("0")});
+    if (!m_process.waitForStarted()) {
+        m_error = QStringLiteral("node did not start: ") + m_process.errorString();
+        return;
+    }
+    const QJsonObject ready = QJsonDocument::fromJson(readLine(m_process, 20000)).object();
+    const int port = ready.value(QStringLiteral("port")).toInt();
+    if (port == 0) {
+        m_error = QStringLiteral("the identity provider never said where it listens");
+        return;
+    }
+    m_address = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+}
+
+IdentityProviderPeer::~IdentityProviderPeer()
+{
+    stop();
+}
+
+OAuthProvider IdentityProviderPeer::provider(const QString &clientId) const
+{
+    OAuthProvider provider;
+    provider.authorizationUrl = QUrl(m_address.toString() + QStringLiteral("/authorize"));
+    provider.tokenUrl = QUrl(m_address.toString() + QStringLiteral("/token"));
+    provider.clientId = clientId;
+    provider.scope = QStringLiteral("openid email profile");
+    return provider;
+}
+
+QUrl IdentityProviderPeer::userinfoUrl() const
+{
+    return QUrl(m_address.toString() + QStringLiteral("/userinfo"));
+}
+
+bool IdentityProviderPeer::setScenario(const QJsonObject &scenario)
+{
+    m_process.write(QJsonDocument(scenario).toJson(QJsonDocument::Compact) + '\n');
+    return readLine(m_process, 5000) == "applied";
+}
+
+void IdentityProviderPeer::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    // It stops when its input closes.
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+}
+
+OpenInBrowser followingUserAgent(std::function<void()> beforeFollowing)
+{
+    return [beforeFollowing](const QUrl &address) {
+        auto *network = new QNetworkAccessManager;
+        QNetworkRequest page(address);
+        page.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::ManualRedirectPolicy);
+        QNetworkReply *authorization = network->get(page);
+        QObject::connect(
+            authorization, &QNetworkReply::finished, network,
+            [network, authorization, beforeFollowing] {
+                const QUrl redirect = authorization->url().resolved(
+                    authorization->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+                authorization->deleteLater();
+                if (beforeFollowing)
+                    beforeFollowing();
+                if (redirect.isEmpty()) {
+                    network->deleteLater();
+                    return;
+                }
+                QNetworkReply *back = network->get(QNetworkRequest(redirect));
+                QObject::connect(back, &QNetworkReply::finished, network,
+                                 [network] { network->deleteLater(); });
+            });
+        return true;
+    };
+}
+
+OpenInBrowser silentUserAgent()
+{
+    return [](const QUrl &) { return true; };
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "OAuthAuthorization.h"
+
+#include <QJsonObject>
+#include <QProcess>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+// The local identity provider (oauth2-mock-server, configured by
+// tools/npm-peers/identity-provider.mjs) on a free port of 127.0.0.1, for as long as this lives.
+// A scenario chooses the person it signs in and how it misbehaves (see the script).
+class IdentityProviderPeer {
+public:
+    IdentityProviderPeer();
+    ~IdentityProviderPeer();
+    IdentityProviderPeer(const IdentityProviderPeer &) = delete;
+    IdentityProviderPeer &operator=(const IdentityProviderPeer &) = delete;
+
+    bool isRunning() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+    QUrl address() const { return m_address; }
+    // Its endpoints, as a provider's configuration names them.
+    OAuthProvider provider(const QString &clientId) const;
+    QUrl userinfoUrl() const;
+
+    // Replaces the scenario; false when the provider did not take it.
+    bool setScenario(const QJsonObject &scenario);
+    void stop();
+
+private:
+    QProcess m_process;
+    QUrl m_address;
+    QString m_error;
+};
+
+// A web browser for the tests: it asks for the authorization page and follows the provider's
+// redirect to the app's loopback address, as a person's browser does once they have said yes.
+// `beforeFollowing` runs between the two, when set. Returns the OpenInBrowser of it.
+OpenInBrowser followingUserAgent(std::function<void()> beforeFollowing = {});
+
+// A browser that opens nothing and so never comes back.
+OpenInBrowser silentUserAgent();
