@@ -58,4 +58,8 @@ void presentInAppBrowser(ViewController &presenter, const QString &urlString)
     browser->setEngine(presenter.engine() != nullptr ? presenter.engine()
                                                      : qmlEngine(presenter.view()));
     presenter.present(browser);
+    // A presenter that refuses (it presents something already) has printed why; the browser that
+    // it did not take goes.
+    if (presenter.presentedViewController() != browser)
+        browser->deleteLater();
 }

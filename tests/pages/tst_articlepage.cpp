@@ -1,12 +1,11 @@
 #include "ArticleViewController.h"
 #include "DeeplinkHandler.h"
 #include "InAppBrowser.h"
+#include "LocalPages.h"
 #include "Storyboard.h"
 #include "TestSupport.h"
 #include "WebHostServer.h"
 
-#include <QHttpServer>
-#include <QHttpServerResponse>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -30,43 +29,6 @@ const QStringList allowed{u"allow"_s};
 const QStringList webHostAllowed{u"catch all"_s, u"allow"_s};
 const QStringList webHostCancelled{u"catch all"_s, u"cancel"_s, u"nothing doing"_s};
 
-// Plain HTTP pages on 127.0.0.1 whose links lead to the app's web host and elsewhere;
-// "localhost" reaches the same server under another host name.
-class LinkPages {
-public:
-    explicit LinkPages(const QString &webHost)
-    {
-        m_http.route(u"/links"_s, [this, webHost] {
-            const QString web = u"https://"_s + webHost;
-            return QHttpServerResponse(
-                "text/html",
-                u"<html><title>links</title><body>"
-                "<a id='away' href='%1'>away</a>"
-                "<a id='awayBlank' target='_blank' href='%1'>away, new window</a>"
-                "<a id='mentions' href='%1?next=%2'>mentions the web host</a>"
-                "<a id='terms' href='%3/wellness/terms.php'>terms</a>"
-                "<a id='other' href='%3/wellness/other.php'>other</a>"
-                "<a id='otherBlank' target='_blank' href='%3/wellness/other.php'>other, new "
-                "window</a>"
-                "<a id='unknown' href='brisvale-unknown:page'>unknown scheme</a>"
-                "</body></html>"_s.arg(address(u"localhost"_s, u"/plain"_s), webHost, web)
-                    .toUtf8());
-        });
-        m_http.route(u"/plain"_s, [] {
-            return QHttpServerResponse("text/html", "<html><title>plain</title></html>");
-        });
-        m_port = m_http.listen(QHostAddress::LocalHost, 0);
-    }
-    QString address(const QString &host, const QString &path) const
-    {
-        return u"http://%1:%2%3"_s.arg(host).arg(m_port).arg(path);
-    }
-
-private:
-    QHttpServer m_http;
-    quint16 m_port = 0;
-};
-
 QStringList decision(const QString &address, const QStringList &steps)
 {
     return QStringList{sparkles + address} + steps;
@@ -85,7 +47,7 @@ class TestArticlePage : public QObject {
     TemporaryDataHome m_home;
     WebHostServer m_webHost{WebHostServer::builtCertificate(), WebHostServer::builtKey()};
     std::optional<DeeplinkHandler> m_linkPolicy;
-    std::optional<LinkPages> m_links;
+    std::optional<LocalPages> m_links;
     QQmlEngine m_engine;
     QQuickWindow m_window;
     ViewController m_root;
@@ -108,6 +70,36 @@ class TestArticlePage : public QObject {
         article->setModalPresentationStyle(ViewController::PresentationStyle::FullScreen);
         m_root.present(article);
         return article;
+    }
+
+    // The page of links, to the app's web host and elsewhere, and the page they lead to.
+    void addLinkPages()
+    {
+        const QString web = u"https://"_s + m_webHost.host();
+        m_links->add(
+            u"/links"_s,
+            u"<html><title>links</title><body>"
+            "<a id='away' href='%1'>away</a>"
+            "<a id='awayBlank' target='_blank' href='%1'>away, new window</a>"
+            "<a id='mentions' href='%1?next=%2'>mentions the web host</a>"
+            "<a id='terms' href='%3/wellness/terms.php'>terms</a>"
+            "<a id='other' href='%3/wellness/other.php'>other</a>"
+            "<a id='otherBlank' target='_blank' href='%3/wellness/other.php'>other, new window</a>"
+            "<a id='unknown' href='brisvale-unknown:page'>unknown scheme</a>"
+            "</body></html>"_s
+                .arg(m_links->address(u"localhost"_s, u"/plain"_s), m_webHost.host(), web)
+                .toUtf8());
+        m_links->add(u"/plain"_s, "<html><title>plain</title></html>");
+    }
+
+    // Opens the page of links at `address` as an article; its own load is one allowed decision.
+    void openLinksArticle(const QString &address, ArticleViewController *&article)
+    {
+        ConsoleCapture opening;
+        article = openArticle(address);
+        QVERIFY(article != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(title(article->pageView()), u"links"_s, 20'000);
+        QCOMPARE(opening.lines(), decision(address, allowed));
     }
 
     static void click(QQuickItem *page, const QString &id)
@@ -136,7 +128,9 @@ private slots:
     {
         QVERIFY(m_webHost.listen() != 0);
         m_linkPolicy.emplace(m_webHost.host());
-        m_links.emplace(m_webHost.host());
+        m_links.emplace();
+        QVERIFY(m_links->isListening());
+        addLinkPages();
         Storyboard::registerClass(u"ArticleViewController"_s,
                                   [this] { return new ArticleViewController(*m_linkPolicy); });
         m_engine.addImportPath(u"qrc:/"_s);
@@ -195,12 +189,10 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QStringList, steps);
         QFETCH(QString, titleAfter);
-        const QString links = m_links->address(u"127.0.0.1"_s, u"/links"_s);
-        ConsoleCapture opening;
-        ArticleViewController *article = openArticle(links);
-        QVERIFY(article != nullptr);
-        QTRY_COMPARE_WITH_TIMEOUT(title(article->pageView()), u"links"_s, 20'000);
-        QCOMPARE(opening.lines(), decision(links, allowed));
+        ArticleViewController *article = nullptr;
+        openLinksArticle(m_links->address(u"127.0.0.1"_s, u"/links"_s), article);
+        if (QTest::currentTestFailed())
+            return;
 
         ConsoleCapture console;
         click(article->pageView(), link);
@@ -213,9 +205,10 @@ private slots:
     void refusesSchemesThatChromiumDoesNotKnow()
     {
         const QString links = m_links->address(u"127.0.0.1"_s, u"/links"_s);
-        ArticleViewController *article = openArticle(links);
-        QVERIFY(article != nullptr);
-        QTRY_COMPARE_WITH_TIMEOUT(title(article->pageView()), u"links"_s, 20'000);
+        ArticleViewController *article = nullptr;
+        openLinksArticle(links, article);
+        if (QTest::currentTestFailed())
+            return;
         ConsoleCapture console;
         click(article->pageView(), u"unknown"_s);
         QTest::qWait(800);
@@ -242,11 +235,10 @@ private slots:
         QFETCH(QString, link);
         QFETCH(QString, target);
         const QString article = m_links->address(u"127.0.0.1"_s, u"/links?sources"_s);
-        ConsoleCapture opening;
-        ArticleViewController *page = openArticle(article);
-        QVERIFY(page != nullptr);
-        QTRY_COMPARE_WITH_TIMEOUT(title(page->pageView()), u"links"_s, 20'000);
-        QCOMPARE(opening.lines(), decision(article, allowed));
+        ArticleViewController *page = nullptr;
+        openLinksArticle(article, page);
+        if (QTest::currentTestFailed())
+            return;
 
         ConsoleCapture console;
         click(page->pageView(), link);
@@ -351,6 +343,24 @@ private slots:
 
         browser->sendAction(u"done:"_s);
         QTRY_VERIFY(m_root.presentedViewController() == nullptr);
+    }
+
+    void keepsTheBrowserShownWhenASecondAsks()
+    {
+        const QString terms = webHostPage(u"/wellness/terms.php"_s);
+        ConsoleCapture console;
+        presentInAppBrowser(m_root, terms);
+        auto *first = qobject_cast<InAppBrowserController *>(m_root.presentedViewController());
+        QVERIFY(first != nullptr);
+        presentInAppBrowser(m_root, terms);
+        QCOMPARE(
+            console.lines(),
+            (QStringList{u"url shown externally:  "_s + terms, u"url shown externally:  "_s + terms,
+                         u"Attempt to present InAppBrowserController on ViewController, "
+                         "which is already presenting"_s}));
+        QCOMPARE(m_root.presentedViewController(), first);
+        // The refused browser does not linger beside the shown one.
+        QTRY_COMPARE(m_root.findChildren<InAppBrowserController *>().size(), 1);
     }
 };
 
