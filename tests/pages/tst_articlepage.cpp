@@ -163,31 +163,34 @@ private slots:
     void decidesEveryLinkOnce_data()
     {
         QTest::addColumn<QString>("link");
-        QTest::addColumn<QString>("target");
-        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("titleAfter");
 
         const QString away = m_links->address(u"localhost"_s, u"/plain"_s);
         const QString other = webHostPage(u"/wellness/other.php"_s);
-        QTest::newRow("another host") << u"away"_s << away << allowed << u"plain"_s;
+        QTest::newRow("another host") << u"away"_s << decision(away, allowed) << u"plain"_s;
         QTest::newRow("another host, new window")
-            << u"awayBlank"_s << away << allowed << u"plain"_s;
+            << u"awayBlank"_s << decision(away, allowed) << u"plain"_s;
         QTest::newRow("another host mentioning the web host")
-            << u"mentions"_s << away + u"?next="_s + m_webHost.host() << webHostCancelled
+            << u"mentions"_s << decision(away + u"?next="_s + m_webHost.host(), webHostCancelled)
             << u"links"_s;
-        QTest::newRow("the web host's terms") << u"terms"_s << webHostPage(u"/wellness/terms.php"_s)
-                                              << webHostAllowed << u"Terms of Use"_s;
+        QTest::newRow("the web host's terms")
+            << u"terms"_s << decision(webHostPage(u"/wellness/terms.php"_s), webHostAllowed)
+            << u"Terms of Use"_s;
         QTest::newRow("another page of the web host")
-            << u"other"_s << other << webHostCancelled << u"links"_s;
+            << u"other"_s << decision(other, webHostCancelled) << u"links"_s;
         QTest::newRow("another page of the web host, new window")
-            << u"otherBlank"_s << other << webHostCancelled << u"links"_s;
+            << u"otherBlank"_s << decision(other, webHostCancelled) << u"links"_s;
+        // Chromium would hand such an address to the desktop without asking; the page view
+        // refuses it outright.
+        QTest::newRow("a scheme Chromium does not know")
+            << u"unknown"_s << QStringList() << u"links"_s;
     }
 
     void decidesEveryLinkOnce()
     {
         QFETCH(QString, link);
-        QFETCH(QString, target);
-        QFETCH(QStringList, steps);
+        QFETCH(QStringList, lines);
         QFETCH(QString, titleAfter);
         ArticleViewController *article = nullptr;
         openLinksArticle(m_links->address(u"127.0.0.1"_s, u"/links"_s), article);
@@ -196,24 +199,9 @@ private slots:
 
         ConsoleCapture console;
         click(article->pageView(), link);
-        const QStringList expected = decision(target, steps);
-        QCOMPARE(settledLines(console, expected.size()), expected);
+        QCOMPARE(settledLines(console, lines.size()), lines);
         QTRY_COMPARE_WITH_TIMEOUT(title(article->pageView()), titleAfter, 20'000);
         QVERIFY(article->presentedViewController() == nullptr);
-    }
-
-    void refusesSchemesThatChromiumDoesNotKnow()
-    {
-        const QString links = m_links->address(u"127.0.0.1"_s, u"/links"_s);
-        ArticleViewController *article = nullptr;
-        openLinksArticle(links, article);
-        if (QTest::currentTestFailed())
-            return;
-        ConsoleCapture console;
-        click(article->pageView(), u"unknown"_s);
-        QTest::qWait(800);
-        QCOMPARE(console.lines(), QStringList());
-        QCOMPARE(article->pageView()->property("url").toUrl(), QUrl(links));
     }
 
     void sendsTheLinksOfASourcesArticleToTheBrowser_data()
