@@ -1,7 +1,9 @@
 #include "BrisvaleApp.h"
 
+#include "ArticleViewController.h"
 #include "BrisvaleConfig.h"
 #include "LanguageSwitcher.h"
+#include "Storyboard.h"
 #include "UserDefaults.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -41,6 +43,7 @@ bool BrisvaleApp::start()
     // qsTr texts follow a language switch at once.
     QObject::connect(&LanguageSwitcher::shared(), &LanguageSwitcher::languageChanged, &m_engine,
                      &QQmlEngine::retranslate);
+    Storyboard::registerClass<ArticleViewController>();
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_engine.load(QUrl(QStringLiteral("qrc:/Brisvale/Main.qml")));
     return !m_engine.rootObjects().isEmpty();

@@ -1,8 +1,7 @@
+#include "LocalPages.h"
 #include "TestSupport.h"
 #include "WebHostServer.h"
 
-#include <QHttpServer>
-#include <QHttpServerResponse>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -25,33 +24,6 @@ namespace {
 
 const QString sparkles = u"\u2728"_s;
 
-// Plain HTTP pages on 127.0.0.1 with links out of them; "localhost" below reaches the same
-// server under another host name.
-class LinkPages {
-public:
-    LinkPages()
-    {
-        m_http.route(u"/links"_s, [] {
-            return QHttpServerResponse(
-                "text/html",
-                "<html><body><a id='same' href='/plain'>same</a>"
-                "<a id='blank' target='_blank' href='/plain?from=blank'>blank</a></body></html>");
-        });
-        m_http.route(u"/plain"_s, [] {
-            return QHttpServerResponse("text/html", "<html><title>plain</title></html>");
-        });
-        m_port = m_http.listen(QHostAddress::LocalHost, 0);
-    }
-    QString address(const QString &host, const QString &path) const
-    {
-        return u"http://%1:%2%3"_s.arg(host).arg(m_port).arg(path);
-    }
-
-private:
-    QHttpServer m_http;
-    quint16 m_port = 0;
-};
-
 } // namespace
 
 class TestWebView : public QObject {
@@ -67,7 +39,7 @@ class TestWebView : public QObject {
             QFile key(QStringLiteral(FOREIGN_CERTIFICATE_DIR "/selfsigned-key.pem"));
             return key.open(QIODevice::ReadOnly) ? QSslKey(key.readAll(), QSsl::Rsa) : QSslKey();
         }()};
-    LinkPages m_links;
+    LocalPages m_links;
     QQmlEngine m_engine;
     QQuickWindow m_window;
     std::unique_ptr<QQuickItem> m_scene;
@@ -108,6 +80,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_webHost.listen() != 0);
+        QVERIFY(m_links.isListening());
+        m_links.add(
+            u"/links"_s,
+            "<html><body><a id='same' href='/plain'>same</a>"
+            "<a id='blank' target='_blank' href='/plain?from=blank'>blank</a></body></html>");
+        m_links.add(u"/plain"_s, "<html><title>plain</title></html>");
         QVERIFY(m_foreignHost.listen() != 0);
         m_engine.addImportPath(u"qrc:/"_s);
         QQmlComponent component(&m_engine,

@@ -32,6 +32,28 @@ private slots:
         QFETCH(std::optional<QString>, expected);
         QCOMPARE(PercentEncoding::decoded(text), expected);
     }
+
+    void encodesForAQuery_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("expected");
+
+        const QString address =
+            QStringLiteral("https://127.0.0.1:8766/a-b_c.d~e?x=1&y=(2)*'3'!$+,;@");
+        QTest::newRow("an address stays as it is") << address << address.toUtf8();
+        QTest::newRow("space, percent and fragment") << QStringLiteral("http://h/a b?q=50%#top")
+                                                     << QByteArray("http://h/a%20b?q=50%25%23top");
+        QTest::newRow("brackets, quotes and backslash")
+            << QStringLiteral("[\"\\<>]") << QByteArray("%5B%22%5C%3C%3E%5D");
+        QTest::newRow("UTF-8 bytes") << QStringLiteral("caf\u00e9") << QByteArray("caf%C3%A9");
+    }
+
+    void encodesForAQuery()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(PercentEncoding::encodedForQuery(text), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPercentEncoding)

@@ -1,4 +1,5 @@
 #include "GalleryControl.h"
+#include "WebPagesGallery.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -11,9 +12,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 
+Q_IMPORT_QML_PLUGIN(Brisvale_MainPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_WidgetsPlugin)
@@ -22,9 +26,18 @@ namespace {
 // Every warning while a scene loads or renders is a fault of that scene.
 QStringList warnings;
 
+// Qt 6.4's own WebEngine module warns about its value types when it is first imported.
+bool isWebEngineRegistrationNotice(const QString &message)
+{
+    return message.startsWith(QLatin1String("QWebEngine")) &&
+           message.endsWith(QLatin1String("is neither a QObject, nor default- and "
+                                          "copy-constructible. You should not use it as a QML "
+                                          "type."));
+}
+
 void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg)
+    if (type != QtDebugMsg && type != QtInfoMsg && !isWebEngineRegistrationNotice(message))
         warnings.append(message);
     std::fprintf(stderr, "%s\n", qPrintable(message));
 }
@@ -60,6 +73,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     qInstallMessageHandler(collectWarnings);
 
+    QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
     const QString outputPath =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
@@ -80,6 +94,12 @@ int main(int argc, char *argv[])
     qputenv("BRISVALE_UPSCALE_HOST", control.upscaleServiceAddress().toUtf8());
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.rootContext()->setContextProperty(QStringLiteral("gallery"), &control);
+    WebPagesGallery webPages;
+    if (!webPages.isServing()) {
+        fail(QStringLiteral("the app's web host cannot listen"));
+        return 1;
+    }
+    view.rootContext()->setContextProperty(QStringLiteral("webPages"), &webPages);
     view.setResizeMode(QQuickView::SizeViewToRootObject);
     view.setColor(Qt::white);
 

@@ -1,0 +1,102 @@
+#include "ArticleViewController.h"
+
+#include "Bundle.h"
+#include "Console.h"
+#include "InAppBrowser.h"
+#include "PercentEncoding.h"
+#include "WebViewCoordinator.h"
+
+#include <QColor>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QWebEngineNavigationRequest>
+
+namespace {
+
+const QString pageViewUrl = QStringLiteral("qrc:/Brisvale/Pages/web/PageView.qml");
+
+} // namespace
+
+ArticleViewController::ArticleViewController(DeeplinkHandler &linkPolicy, QObject *parent)
+    : ViewController(parent), m_linkPolicy(linkPolicy)
+{
+    declareOutlet(QStringLiteral("titleLbl"), m_titleLbl);
+    declareOutlet(QStringLiteral("webView"), m_webView);
+}
+
+void ArticleViewController::close()
+{
+    dismiss();
+}
+
+void ArticleViewController::viewDidLoad()
+{
+    makePageView();
+    if (m_fileName.has_value()) {
+        const QString path = Bundle::resourcePath(*m_fileName + QStringLiteral(".html"));
+        if (QFile::exists(path))
+            load(QUrl(QStringLiteral("qrc") + path));
+    } else if (m_urlString.has_value()) {
+        const QUrl url = WebViewCoordinator::addressToLoad(
+            QString::fromLatin1(PercentEncoding::encodedForQuery(*m_urlString)));
+        if (!url.isEmpty())
+            load(url);
+    }
+    // The page keeps the light appearance, also when the desktop is dark.
+    view()->setProperty("backgroundColor", QColor(Qt::white));
+}
+
+void ArticleViewController::makePageView()
+{
+    if (m_webView == nullptr)
+        return;
+    QQmlComponent component(qmlEngine(view()), QUrl(pageViewUrl));
+    m_pageView = qobject_cast<QQuickItem *>(component.create());
+    if (m_pageView == nullptr) {
+        Console::print(component.errorString());
+        return;
+    }
+    m_pageView->setParent(m_webView);
+    m_pageView->setParentItem(m_webView);
+    m_pageView->setObjectName(QStringLiteral("pageView"));
+    QQmlProperty(m_pageView, QStringLiteral("anchors.fill"))
+        .write(QVariant::fromValue<QQuickItem *>(m_webView));
+    connect(m_pageView, SIGNAL(navigationRequested(QWebEngineNavigationRequest *)), this,
+            SLOT(decideNavigation(QWebEngineNavigationRequest *)));
+}
+
+void ArticleViewController::load(const QUrl &url)
+{
+    if (m_pageView != nullptr)
+        m_pageView->setProperty("url", url);
+}
+
+bool ArticleViewController::leavesSources(const QString &address) const
+{
+    if (!m_urlString.has_value() || !m_urlString->contains(QLatin1String("sources")))
+        return false;
+    return address != QString::fromLatin1(PercentEncoding::encodedForQuery(*m_urlString));
+}
+
+void ArticleViewController::decideNavigation(QWebEngineNavigationRequest *request)
+{
+    const QUrl url = request->url();
+    if (url.isEmpty()) {
+        request->reject();
+        return;
+    }
+    const QString address = url.toString(QUrl::FullyEncoded);
+    if (leavesSources(address)) {
+        presentInAppBrowser(*this, address);
+        request->reject();
+        return;
+    }
+    m_linkPolicy.decidePolicy(address, [request](NavigationActionPolicy policy) {
+        if (policy == NavigationActionPolicy::allow)
+            request->accept();
+        else
+            request->reject();
+    });
+}

@@ -1,0 +1,65 @@
+#include "InAppBrowser.h"
+
+#include "Console.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+namespace {
+
+const QString browserViewUrl = QStringLiteral("qrc:/Brisvale/Pages/web/InAppBrowserView.qml");
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+} // namespace
+
+InAppBrowserController::InAppBrowserController(QUrl address, QObject *parent)
+    : ViewController(parent), m_address(std::move(address))
+{
+    setModalPresentationStyle(PresentationStyle::FullScreen);
+}
+
+void InAppBrowserController::done()
+{
+    dismiss();
+}
+
+void InAppBrowserController::loadView()
+{
+    QQmlComponent component(engine(), QUrl(browserViewUrl));
+    auto *view = qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({{QStringLiteral("address"), m_address}}));
+    if (view == nullptr) {
+        Console::print(component.errorString());
+        ViewController::loadView();
+        return;
+    }
+    setView(view);
+}
+
+void presentInAppBrowser(ViewController &presenter, const QString &urlString)
+{
+    const QUrl url(urlString, QUrl::StrictMode);
+    if (urlString.isEmpty() || !url.isValid())
+        return;
+    const QString address = url.toString(QUrl::FullyEncoded);
+    if (!isWebAddress(url)) {
+        Console::print(QStringLiteral("url not shown externally, not a web address: ") +
+                       QLatin1Char(' ') + address);
+        return;
+    }
+    Console::print(QStringLiteral("url shown externally: ") + QLatin1Char(' ') + address);
+    auto *browser = new InAppBrowserController(url);
+    browser->setEngine(presenter.engine() != nullptr ? presenter.engine()
+                                                     : qmlEngine(presenter.view()));
+    presenter.present(browser);
+    // A presenter that refuses (it presents something already) has printed why; the browser that
+    // it did not take goes.
+    if (presenter.presentedViewController() != browser)
+        browser->deleteLater();
+}
