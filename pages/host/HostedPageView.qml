@@ -45,7 +45,7 @@ WebEngineView {
     }
 
     Shortcut {
-        sequences: ["Alt+Left", "Alt+Right", StandardKey.Back, StandardKey.Forward]
+        sequences: ["Alt+Left", "Alt+Right"]
         enabled: view.visible
         onActivated: {}
     }

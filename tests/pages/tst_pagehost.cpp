@@ -124,6 +124,13 @@ private slots:
         QVERIFY(lines.contains(u"\u2728"_s + address));
         QVERIFY(lines.contains(u"javascript:nightModeSwitch(2)"_s));
         QVERIFY(lines.contains(u"injecting js - javascript:nightModeSwitch(2)"_s));
+
+        // The viewport user script has added its element to the page's head.
+        inPage(page, u"document.title = document.head.querySelector('meta[name=viewport]')"
+                     u".content"_s);
+        QTRY_COMPARE(page->webView()->property("title").toString(),
+                     u"width=device-width, initial-scale=1.0, maximum-scale=1.0, "
+                     u"user-scalable=no"_s);
     }
 
     void onboardingWalkedByItsOwnControlsStoresTheAnswersAndCloses()
