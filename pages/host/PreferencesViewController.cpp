@@ -5,6 +5,7 @@
 #include "Bundle.h"
 #include "Connectivity.h"
 #include "Console.h"
+#include "PercentEncoding.h"
 #include "Storyboard.h"
 #include "TextHelpers.h"
 #include "UserDefaults.h"
@@ -59,9 +60,7 @@ void PreferencesViewController::loadPage()
     else
         return; // no page to be: nothing is loaded
     const QString query = QLatin1Char('?') + AppInfo::current().webQueryString() + tail;
-    // The query characters of RFC 3986 stay; everything else, "%" and "#" included, is encoded.
-    const QString encoded =
-        QString::fromLatin1(query.toUtf8().toPercentEncoding("!$&'()*+,/:;=?@"));
+    const QString encoded = QString::fromLatin1(PercentEncoding::encodedForQuery(query));
 
     const std::optional<QString> base = Bundle::resourceFilePath(QStringLiteral("onboarding.html"));
     QUrl address(encoded, QUrl::StrictMode);

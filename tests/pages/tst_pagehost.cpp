@@ -2,6 +2,7 @@
 #include "BrisvaleConfig.h"
 #include "Documents.h"
 #include "Haptics.h"
+#include "PercentEncoding.h"
 #include "PreferencesViewController.h"
 #include "ScreenFixture.h"
 #include "TestSupport.h"
@@ -110,11 +111,10 @@ private slots:
         const QString file =
             QUrl::fromLocalFile(Documents::dataLocation() + u"/Resources/onboarding.html"_s)
                 .toString(QUrl::FullyEncoded);
-        const QString address =
-            file + u"?"_s +
-            QString::fromLatin1(
-                AppInfo::current().webQueryString().toUtf8().toPercentEncoding("!$&'()*+,/:;=?@")) +
-            u"&pageType=onboarding"_s;
+        const QString address = file + u"?"_s +
+                                QString::fromLatin1(PercentEncoding::encodedForQuery(
+                                    AppInfo::current().webQueryString())) +
+                                u"&pageType=onboarding"_s;
         const QStringList lines = console.lines();
         QVERIFY2(
             containsInOrder(lines, {u"url to send 2:  "_s + address, u"filename:  onboarding"_s,
