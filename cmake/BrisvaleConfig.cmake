@@ -17,6 +17,15 @@ set(BRISVALE_WEB_HOST "127.0.0.1:8766" CACHE STRING "Host (and port) of the app'
 # host serves it too.
 set(BRISVALE_LANGUAGE_LIST_HOST "127.0.0.1:8766"
     CACHE STRING "Host (and port) of the language list")
+# The further hosts that the hosted pages link to, written the same way: sign-up links, a host
+# whose root address the pages must not open, and one more privacy page. The app never loads
+# them (it only compares link texts against them), so their defaults are loopback ports that
+# keep every link of a development build on the machine.
+set(BRISVALE_SIGN_UP_HOST "127.0.0.1:8767" CACHE STRING "Host (and port) of the sign-up links")
+set(BRISVALE_BLOCKED_HOST "127.0.0.1:8768"
+    CACHE STRING "Host (and port) whose root address the hosted pages refuse")
+set(BRISVALE_SECOND_PRIVACY_HOST "127.0.0.1:8769"
+    CACHE STRING "Host (and port) of the second privacy link")
 
 # The cloud document database: the address of one CouchDB database. The default is the local
 # pouchdb-server that scripts/run-app.sh starts.

@@ -25,6 +25,12 @@ public:
     // The path of a resource of the app, such as "onboarding.html".
     static QString resourcePath(const QString &name);
 
+    // The resource `name` as a file of its own, for what must be opened by a file address (a web
+    // page that Chromium loads with its file-access rules). It is written to the "Resources"
+    // folder of the data location and rewritten whenever the app carries another version. None
+    // when the app carries no such resource or the file cannot be written.
+    static std::optional<QString> resourceFilePath(const QString &name);
+
 private:
     std::optional<QString> m_identifier;
     std::optional<QVariantMap> m_infoDictionary;

@@ -7,12 +7,16 @@
 #include <cmath>
 
 ScreenFixture::ScreenFixture(const QString &scene)
+    : ScreenFixture(
+          QUrl(QStringLiteral("qrc:/Brisvale/ScreenScenes/") + scene + QStringLiteral(".qml")))
+{}
+
+ScreenFixture::ScreenFixture(const QUrl &sceneUrl)
 {
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_window.resize(windowWidth, windowHeight);
     m_window.setColor(Qt::white);
-    QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/Brisvale/ScreenScenes/") + scene +
-                                            QStringLiteral(".qml")));
+    QQmlComponent component(&m_engine, sceneUrl);
     m_root = qobject_cast<QQuickItem *>(component.create());
     if (m_root == nullptr) {
         m_errors = component.errorString();

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSize>
+#include <QUrl>
 
 #include <memory>
 
@@ -18,6 +19,8 @@ public:
 
     // The scene is a file name without ".qml"; its root is an Item, which fills the window.
     explicit ScreenFixture(const QString &scene);
+    // A scene of another test module, by its full address.
+    explicit ScreenFixture(const QUrl &sceneUrl);
     ~ScreenFixture();
     ScreenFixture(const ScreenFixture &) = delete;
     ScreenFixture &operator=(const ScreenFixture &) = delete;

@@ -1,0 +1,52 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtWebEngine
+import Brisvale.Pages
+
+// The view of the app's own page: every navigation is answered by the page host, scripts report
+// their outcome back to it, and the history never moves by a mouse button or a key.
+WebEngineView {
+    id: view
+
+    required property PreferencesViewController controller
+
+    // Runs an already wrapped script; its JSON outcome goes back to the host.
+    function evaluate(script: string) {
+        view.runJavaScript(script, result => view.controller.reportScriptResult(result));
+    }
+
+    anchors.fill: parent
+    profile: WebPages.profile
+    settings.localContentCanAccessFileUrls: true
+    settings.showScrollBars: false
+
+    onNavigationRequested: request => {
+        if (view.controller.decidePolicyForNavigation(request.url))
+            request.accept();
+        else
+            request.reject();
+    }
+    // A link that asks for a window of its own opens here; its navigation is decided like any
+    // other.
+    onNewWindowRequested: request => view.url = request.requestedUrl
+
+    Component.onCompleted: {
+        const viewport = WebEngine.script();
+        viewport.name = "viewport";
+        viewport.sourceCode = view.controller.viewportScript;
+        viewport.injectionPoint = WebEngineScript.DocumentReady;
+        viewport.runsOnSubFrames = false;
+        view.userScripts.insert(viewport);
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.BackButton | Qt.ForwardButton
+    }
+
+    Shortcut {
+        sequences: ["Alt+Left", "Alt+Right"]
+        enabled: view.visible
+        onActivated: {}
+    }
+}

@@ -1,0 +1,202 @@
+#include "PreferencesViewController.h"
+
+#include "AlertController.h"
+#include "AppInfo.h"
+#include "Bundle.h"
+#include "Connectivity.h"
+#include "Console.h"
+#include "PercentEncoding.h"
+#include "Storyboard.h"
+#include "TextHelpers.h"
+#include "UserDefaults.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlComponent>
+
+PreferencesViewController::Services &PreferencesViewController::services()
+{
+    static Services installed;
+    return installed;
+}
+
+PreferencesViewController::PreferencesViewController(QObject *parent) : ViewController(parent)
+{
+    declareOutlet(QStringLiteral("webV"), m_webV);
+    declareOutlet(QStringLiteral("closeImg"), m_closeImg);
+    declareOutlet(QStringLiteral("closeBtn"), m_closeBtn);
+}
+
+void PreferencesViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    // The page's own view: file access for file addresses, the viewport script, no scroll bars
+    // and no history moves are its settings; every navigation comes back here.
+    QQmlComponent component(engine(),
+                            QUrl(QStringLiteral("qrc:/Brisvale/Pages/host/HostedPageView.qml")));
+    QObject *made = component.createWithInitialProperties(
+        {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}});
+    m_webView = qobject_cast<QQuickItem *>(made);
+    if (m_webView == nullptr) {
+        delete made;
+        Console::print(component.errorString().trimmed());
+    } else {
+        m_webView->setParent(m_webV);
+        m_webView->setParentItem(m_webV);
+    }
+    m_closeImg->setVisible(!closeFlag);
+    m_closeBtn->setVisible(!closeFlag);
+    loadPage();
+}
+
+void PreferencesViewController::loadPage()
+{
+    QString tail;
+    if (fileName == QStringLiteral("onboarding"))
+        tail = QStringLiteral("&pageType=onboarding");
+    else if (fileName == QStringLiteral("changePref"))
+        tail = QStringLiteral("&pageType=") + QStringLiteral("change&fromChat");
+    else
+        return; // no page to be: nothing is loaded
+    const QString query = QLatin1Char('?') + AppInfo::current().webQueryString() + tail;
+    const QString encoded = QString::fromLatin1(PercentEncoding::encodedForQuery(query));
+
+    const std::optional<QString> base = Bundle::resourceFilePath(QStringLiteral("onboarding.html"));
+    QUrl address(encoded, QUrl::StrictMode);
+    if (base) {
+        address = QUrl::fromLocalFile(*base);
+        address.setQuery(encoded.mid(1), QUrl::StrictMode);
+    }
+    const QString addressText = address.toString(QUrl::FullyEncoded);
+    Console::print(QStringLiteral("url to send 2: "), addressText);
+    Console::print(QStringLiteral("filename: "), *fileName);
+    if (base)
+        Console::print(QStringLiteral("local file path: "),
+                       QUrl::fromLocalFile(*base).toString(QUrl::FullyEncoded));
+    else
+        Console::print(QStringLiteral("no local file path"));
+    Console::print(QStringLiteral("context: "), context);
+    if (m_webView != nullptr)
+        m_webView->setProperty("url", address);
+    view()->polish();
+}
+
+void PreferencesViewController::viewWillLayoutSubviews()
+{
+    ViewController::viewWillLayoutSubviews();
+    const QString script = QStringLiteral("javascript:nightModeSwitch(") +
+                           (AppInfo::isDarkMode() ? QStringLiteral("1") : QStringLiteral("2")) +
+                           QLatin1Char(')');
+    Console::print(script);
+    if (m_webV != nullptr)
+        injectJavaScript(script);
+}
+
+void PreferencesViewController::close(QObject *)
+{
+    dismiss();
+}
+
+void PreferencesViewController::showOfflineAlert()
+{
+    auto *alert = new AlertController(
+        AppInfo::current().appDisplayName(),
+        localizedText(QStringLiteral(
+            "Internet not available, Check your network connectivity and try again")));
+    alert->addAction(
+        {localizedText(QStringLiteral("OK")), AlertController::ActionStyle::Default, nullptr});
+    present(alert);
+}
+
+void PreferencesViewController::injectJavaScript(const QString &script)
+{
+    Console::print(QStringLiteral("injecting js - ") + script);
+    if (m_webView != nullptr)
+        QMetaObject::invokeMethod(m_webView, "evaluate", Q_ARG(QString, wrappedScript(script)));
+}
+
+QString PreferencesViewController::viewportScript()
+{
+    return QStringLiteral(
+        "var meta = document.createElement('meta');meta.name = 'viewport';meta.content = "
+        "'width=device-width, initial-scale=1.0, maximum-scale=1.0, user-scalable=no';var head = "
+        "document.getElementsByTagName('head')[0];head.appendChild(meta);");
+}
+
+QString PreferencesViewController::wrappedScript(const QString &script)
+{
+    // The code travels as a JSON string, so no text of it can end the wrapper early.
+    const QString code = QString::fromUtf8(
+        QJsonDocument(QJsonArray{script}).toJson(QJsonDocument::Compact).chopped(1).mid(1));
+    return QStringLiteral("(function(){try{var v=(0,eval)(") + code +
+           QStringLiteral(");return JSON.stringify({ok:true,value:v===undefined?null:v})}"
+                          "catch(e){return JSON.stringify({ok:false,error:String(e&&e.message!=="
+                          "undefined?e.message:e)})}})()");
+}
+
+void PreferencesViewController::reportScriptResult(const QVariant &result) const
+{
+    // A page that is not there yet runs nothing of the wrapper: the result is no text then.
+    const QJsonObject outcome = QJsonDocument::fromJson(result.toString().toUtf8()).object();
+    if (outcome.value(QStringLiteral("ok")).toBool())
+        return;
+    const QString message = outcome.value(QStringLiteral("error")).toString();
+    Console::print(QStringLiteral("js exception: ") +
+                   (message.isEmpty() ? QStringLiteral("the page gave no result") : message));
+}
+
+bool PreferencesViewController::decidePolicyForNavigation(const QUrl &url)
+{
+    const std::optional<QString> address =
+        url.isEmpty() ? std::nullopt : std::optional(url.toString(QUrl::FullyEncoded));
+    const LinkBridgeDecision decision =
+        decideLinkNavigation(address, LinkBridgeHosts::build(),
+                             {[] { return Connectivity::isConnectedToInternet(); },
+                              [] { return AppInfo::current().webQueryString(); }});
+    bool allowed = false;
+    carryOutLinkDecision(decision, *this, UserDefaults::standard(),
+                         [&allowed](NavigationActionPolicy policy) {
+                             allowed = policy == NavigationActionPolicy::allow;
+                         });
+    return allowed;
+}
+
+void PreferencesViewController::dismissAnimated()
+{
+    dismiss();
+}
+
+void PreferencesViewController::presentArticle(const QString &urlString)
+{
+    ViewController *article = Storyboard::main(engine()).instantiateViewController(
+        QStringLiteral("ArticleViewController"));
+    if (article == nullptr)
+        return;
+    article->setProperty("urlString", urlString);
+    present(article);
+}
+
+void PreferencesViewController::presentInAppBrowser(const QString &address)
+{
+    if (services().presentInAppBrowser)
+        services().presentInAppBrowser(*this, address);
+    else
+        Console::print(QStringLiteral("no in-app browser for"), address);
+}
+
+void PreferencesViewController::startSignInWithApple()
+{
+    if (services().startSignInWithApple)
+        services().startSignInWithApple(*this);
+    else
+        Console::print(QStringLiteral("no Apple sign-in"));
+}
+
+void PreferencesViewController::startSignInWithGoogle()
+{
+    if (services().startSignInWithGoogle)
+        services().startSignInWithGoogle(*this);
+    else
+        Console::print(QStringLiteral("no Google sign-in"));
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "LinkBridge.h"
+#include "ViewController.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// The host of the app's own page, "onboarding.html": the onboarding page or the preferences page,
+// by `fileName`. The storyboard scene "PreferencesViewController" gives the page's place (`webV`),
+// the close icon and the close button; the host puts a web view into that place, tells the page
+// the appearance on every layout pass and answers every navigation of the page through the link
+// bridge.
+class PreferencesViewController : public ViewController, public LinkBridgeHost {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the storyboard \"Main\"")
+    Q_PROPERTY(QString viewportScript READ viewportScript CONSTANT)
+
+public:
+    // What the page host hands to parts of the app that are built beside it; each installs its
+    // entry point once at start-up. Unset, the link is only written to the console.
+    struct Services {
+        std::function<void(ViewController &presenter, const QString &address)> presentInAppBrowser;
+        std::function<void(ViewController &presenter)> startSignInWithApple;
+        std::function<void(ViewController &presenter)> startSignInWithGoogle;
+    };
+    static Services &services();
+
+    explicit PreferencesViewController(QObject *parent = nullptr);
+
+    QString context;
+    QString entryPoint = QStringLiteral("_");
+    bool closeFlag = false;
+    std::optional<QString> fileName;
+
+    QQuickItem *webV() const { return m_webV; }
+    QQuickItem *closeImg() const { return m_closeImg; }
+    QQuickItem *closeBtn() const { return m_closeBtn; }
+    // The web view that the host put into `webV`.
+    QQuickItem *webView() const { return m_webView; }
+
+    void loadPage();
+    void showOfflineAlert() override;
+    // Runs `script` in the page; a script that fails is reported on the console.
+    void injectJavaScript(const QString &script);
+
+    // Added to the page's head once its document is ready: device width, scale 1, no zooming.
+    static QString viewportScript();
+
+    // The page's web view asks for each navigation's answer; it is given before this returns.
+    Q_INVOKABLE bool decidePolicyForNavigation(const QUrl &url);
+    // The outcome of an injected script, as `wrappedScript` reports it.
+    Q_INVOKABLE void reportScriptResult(const QVariant &result) const;
+
+    // `script` wrapped so that its outcome comes back as a JSON text, since the web view gives
+    // no error to a script's callback.
+    static QString wrappedScript(const QString &script);
+
+    // The link bridge's requests.
+    void dismissAnimated() override;
+    void presentArticle(const QString &urlString) override;
+    void presentInAppBrowser(const QString &address) override;
+    void startSignInWithApple() override;
+    void startSignInWithGoogle() override;
+
+public slots:
+    void close(QObject *sender);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+
+private:
+    QPointer<QQuickItem> m_webV;
+    QPointer<QQuickItem> m_closeImg;
+    QPointer<QQuickItem> m_closeBtn;
+    QPointer<QQuickItem> m_webView;
+};
