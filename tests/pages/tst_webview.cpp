@@ -65,6 +65,8 @@ class TestWebView : public QObject {
     }
 
     // Clicks the element with this id in the shown page, as a person's click arrives.
+    int m_rows = 0;
+
     void click(const QString &id)
     {
         QMetaObject::invokeMethod(
@@ -129,12 +131,14 @@ private slots:
 
     void loadsNothingForATextThatIsNoAddress()
     {
-        QVERIFY(show(u"about:blank"_s));
+        // A page of its own for every row, so that the address always changes.
+        const QString shown = m_links.address(u"127.0.0.1"_s, u"/plain?row=%1"_s.arg(++m_rows));
+        QVERIFY(show(shown));
         ConsoleCapture console;
         QFETCH(QString, text);
         m_scene->setProperty("address", text);
         QTest::qWait(300);
-        QCOMPARE(view()->property("url").toUrl(), QUrl(u"about:blank"_s));
+        QCOMPARE(view()->property("url").toUrl(), QUrl(shown));
         QCOMPARE(console.lines(), QStringList());
     }
 
@@ -150,8 +154,8 @@ private slots:
         QFETCH(QString, host);
         const QString links = m_links.address(host, u"/links"_s);
         for (const QString &id : {u"same"_s, u"blank"_s}) {
-            QVERIFY(show(u"about:blank"_s));
-            QVERIFY(show(links));
+            // Shown afresh for every link: the address changes, so the view loads it again.
+            QVERIFY(show(links + u"?before="_s + id));
             ConsoleCapture console;
             click(id);
             QTRY_COMPARE(view()->property("title").toString(), u"plain"_s);
