@@ -125,6 +125,17 @@ public:
         connect(m_reply, &QIODevice::readyRead, this, &ReplyWatch::storeArrived);
     }
 
+    // For an answer held in memory: ends the transfer as soon as its declared or arrived length
+    // passes `maxBytes`, before the whole of it is held.
+    void limitTo(qint64 maxBytes)
+    {
+        connect(m_reply, &QNetworkReply::downloadProgress, this,
+                [this, maxBytes](qint64 received, qint64 total) {
+                    if (m_stop == Stop::None && (received > maxBytes || total > maxBytes))
+                        stop(Stop::TooLarge);
+                });
+    }
+
     // Writes what has arrived; called for each piece and once more after the end.
     void storeArrived()
     {
@@ -272,7 +283,8 @@ QCoro::Task<HttpAnswer> HttpClient::send(QByteArray method, QUrl url, QByteArray
 
 QCoro::Task<HttpAnswer> HttpClient::finish(QNetworkReply *reply)
 {
-    const auto *watch = new ReplyWatch(reply, m_deadline);
+    auto *watch = new ReplyWatch(reply, m_deadline);
+    watch->limitTo(largestAnswer);
     co_await reply;
     reply->deleteLater();
     HttpAnswer answer;

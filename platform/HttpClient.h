@@ -58,6 +58,8 @@ public:
     enum OwnError { BodyTooLarge = 1001, BodyCutShort = 1002, BodyNotStored = 1003 };
     static constexpr std::chrono::milliseconds defaultTimeout{60'000};
     static constexpr std::chrono::milliseconds defaultDeadline{600'000};
+    // Answers held in memory (JSON documents, pages) are far smaller; a longer one is an error.
+    static constexpr qint64 largestAnswer = qint64(64) << 20;
 
     explicit HttpClient(std::chrono::milliseconds timeout = defaultTimeout,
                         std::chrono::milliseconds deadline = defaultDeadline);
@@ -74,6 +76,7 @@ public:
     QCoro::Task<HttpAnswer> get(QUrl url, QList<QPair<QByteArray, QByteArray>> headers = {});
 
     // Any request whose body is held in memory (a JSON document, say); an empty body sends none.
+    // The answers of upload, get and send are held in memory, up to `largestAnswer` bytes.
     QCoro::Task<HttpAnswer> send(QByteArray method, QUrl url, QByteArray body,
                                  QList<QPair<QByteArray, QByteArray>> headers = {});
 

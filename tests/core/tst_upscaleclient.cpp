@@ -274,6 +274,20 @@ private slots:
                  QStringLiteral("Error: ") + error.localizedDescription);
     }
 
+    // An answer is held in memory, so an endless one must end the call rather than fill it.
+    void answerLargerThanAnyAnswerEndsTheCall()
+    {
+        m_bed->server->setMisbehaviour(Misbehaviour{Mode::OversizeAnswer, {}});
+        CallRecord call;
+        upload(call, makeTestImage(16, 12), QStringLiteral("2"));
+        QCOMPARE(call.completions, 1);
+        const Error error = std::get<Error>(call.result.value());
+        QCOMPARE(error.domain, QStringLiteral("HttpClient"));
+        QCOMPARE(error.code, int(HttpClient::BodyTooLarge));
+        QVERIFY(m_bed->service->loadImagePairs().isEmpty());
+        QVERIFY(!documents().join(QLatin1Char(' ')).contains(QLatin1String("_upscaled")));
+    }
+
     void untrustedCertificateIsRefused()
     {
         // A TLS peer on loopback whose certificate no authority vouches for.

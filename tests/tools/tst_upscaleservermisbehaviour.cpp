@@ -99,6 +99,8 @@ void TestUpscaleServerMisbehaviour::readsCommandLineSpellings_data()
         << u"trickle-result=250"_s << std::optional(Misbehaviour{Mode::TrickleResult, 250ms});
     QTest::newRow("oversize") << u"oversize-result"_s
                               << std::optional(Misbehaviour{Mode::OversizeResult});
+    QTest::newRow("oversize answer")
+        << u"oversize-answer"_s << std::optional(Misbehaviour{Mode::OversizeAnswer});
     QTest::newRow("file address") << u"result-url-file"_s
                                   << std::optional(Misbehaviour{Mode::ResultUrlFile});
     QTest::newRow("data address") << u"result-url-data"_s

@@ -16,7 +16,7 @@ constexpr std::array<std::pair<QStringView, Mode>, 3> timedModes{{
     {u"trickle-result=", Mode::TrickleResult},
 }};
 
-constexpr std::array<std::pair<QStringView, Mode>, 14> namedModes{{
+constexpr std::array<std::pair<QStringView, Mode>, 15> namedModes{{
     {u"none", Mode::None},
     {u"status500", Mode::Status500},
     {u"empty-body", Mode::EmptyBody},
@@ -28,6 +28,7 @@ constexpr std::array<std::pair<QStringView, Mode>, 14> namedModes{{
     {u"truncated-result", Mode::TruncatedResult},
     {u"huge-dimensions", Mode::HugeDimensions},
     {u"oversize-result", Mode::OversizeResult},
+    {u"oversize-answer", Mode::OversizeAnswer},
     {u"result-url-file", Mode::ResultUrlFile},
     {u"result-url-data", Mode::ResultUrlData},
     {u"redirect-to-file", Mode::RedirectToFile},

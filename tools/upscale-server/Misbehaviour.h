@@ -26,6 +26,7 @@ struct Misbehaviour {
         TrickleResult,   // the result_url serves the result one byte every `delay`
         OversizeResult,  // the result_url serves bytes without a declared length until the client
                          // hangs up (4 GiB at most)
+        OversizeAnswer,  // the upload's answer is such an endless body
         ResultUrlFile,   // result_url is a file: address of the enlarged JPEG on this machine
         ResultUrlData,   // result_url is a data: address holding the enlarged JPEG
         RedirectToFile,  // the result_url answers 302 to a file: address of the enlarged JPEG,

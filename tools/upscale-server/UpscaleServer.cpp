@@ -215,6 +215,8 @@ void UpscaleServer::answerAcceptedUpload(const QImage &image, int scale,
             if (url.isEmpty())
                 return writeError(*responder, Status::InternalServerError,
                                   u"image could not be enlarged"_s);
+            if (misbehaviour.mode == Mode::OversizeAnswer)
+                return streamEndlessAnswer(std::move(*responder), endlessResultLimit);
             if (misbehaviour.mode == Mode::TrickleAnswer)
                 return trickleAnswer(std::move(*responder), "application/json"_ba,
                                      resultUrlBody(url).toJson(), misbehaviour.delay);
