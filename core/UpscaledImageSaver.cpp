@@ -58,12 +58,12 @@ void UpscaledImageSaver::saveUpscaledImageToPhotos(const std::optional<ImagePair
                      const QPointer<UpscaledImageSaver> self(this);
                      m_library.requestAuthorization(
                          [self, image = *read.image](PhotoAuthorizationStatus status) {
-                             MainQueue::async(
-                                 [self, image, status] {
-                                     if (self)
-                                         self->handlePhotoAuthorization(status, image);
-                                 },
-                                 self);
+                             // The answer may come on another thread, where the saver must not
+                             // be looked at: only the GUI thread, which deletes it, checks it.
+                             MainQueue::async([self, image, status] {
+                                 if (self)
+                                     self->handlePhotoAuthorization(status, image);
+                             });
                          });
                      // Without waiting for the answer: the prompt and everything after it outlive
                      // the screen.
@@ -87,13 +87,12 @@ void UpscaledImageSaver::saveImageToPhotoLibrary(const QImage &image)
 {
     const QPointer<UpscaledImageSaver> self(this);
     m_library.addImage(image, [self](bool success, const std::optional<Error> &error) {
-        // Haptics are a GUI-thread facility, so the result is handled there.
-        MainQueue::async(
-            [self, success, error] {
-                if (self)
-                    self->handlePhotoSaveResult(success, error);
-            },
-            self);
+        // Haptics are a GUI-thread facility, so the result is handled there, and the saver is
+        // checked only there.
+        MainQueue::async([self, success, error] {
+            if (self)
+                self->handlePhotoSaveResult(success, error);
+        });
     });
 }
 
