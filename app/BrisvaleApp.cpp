@@ -3,6 +3,8 @@
 #include "ArticleViewController.h"
 #include "BrisvaleConfig.h"
 #include "LanguageSwitcher.h"
+#include "PreferencesViewController.h"
+#include "SignUpHandler.h"
 #include "Storyboard.h"
 #include "UserDefaults.h"
 
@@ -30,6 +32,18 @@ int &namedApplication(int &argc)
     return argc;
 }
 
+// The hosted page's sign-up links start the sign-ins; the handler is made on the first one.
+void installSignIn()
+{
+    PreferencesViewController::Services &services = PreferencesViewController::services();
+    services.startSignInWithApple = [](SignInPageHost &page) {
+        SignUpHandler::shared().startSignInWithApple(page);
+    };
+    services.startSignInWithGoogle = [](SignInPageHost &page) {
+        SignUpHandler::shared().startSignInWithGoogle(page);
+    };
+}
+
 } // namespace
 
 BrisvaleApp::BrisvaleApp(int &argc, char **argv)
@@ -44,6 +58,7 @@ bool BrisvaleApp::start()
     QObject::connect(&LanguageSwitcher::shared(), &LanguageSwitcher::languageChanged, &m_engine,
                      &QQmlEngine::retranslate);
     Storyboard::registerClass<ArticleViewController>();
+    installSignIn();
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_engine.load(QUrl(QStringLiteral("qrc:/Brisvale/Main.qml")));
     return !m_engine.rootObjects().isEmpty();
