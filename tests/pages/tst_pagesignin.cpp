@@ -92,8 +92,8 @@ class TestPageSignIn : public QObject {
     {
         static int reading = 0;
         const QString mark = u"step %1 "_s.arg(++reading);
-        inPage(page, u"document.title = '%1' + document.querySelector('.step.current').id"_s.arg(
-                         mark));
+        inPage(page,
+               u"document.title = '%1' + document.querySelector('.step.current').id"_s.arg(mark));
         QString title;
         if (!QTest::qWaitFor(
                 [&] {
@@ -121,9 +121,9 @@ class TestPageSignIn : public QObject {
             20'000);
         if (!loaded)
             return nullptr;
-        for (const QString &control : {u"#startBtn"_s, u"[data-answer=portraits]"_s,
-                                       u"#subjectNext"_s, u"[data-answer=printing]"_s,
-                                       u"#purposeNext"_s})
+        for (const QString &control :
+             {u"#startBtn"_s, u"[data-answer=portraits]"_s, u"#subjectNext"_s,
+              u"[data-answer=printing]"_s, u"#purposeNext"_s})
             inPage(page, u"document.querySelector('%1').click()"_s.arg(control));
         return currentStep(page) == u"account"_s ? page : nullptr;
     }
@@ -203,8 +203,7 @@ private slots:
         clickLink(page, u"Sign in with Google"_s);
 
         QTRY_VERIFY_WITH_TIMEOUT(console.lines().contains(written), 20'000);
-        const std::optional<QVariantMap> document =
-            userDocument(u"uniqueId_g"_s, u"g-page-1"_s);
+        const std::optional<QVariantMap> document = userDocument(u"uniqueId_g"_s, u"g-page-1"_s);
         QVERIFY(document);
         QCOMPARE(document->value(u"userEmail"_s).toString(), u"ana.google@example.com"_s);
         QCOMPARE(document->value(u"userImage"_s).toString(),
@@ -248,8 +247,7 @@ private slots:
         clickLink(page, u"Sign in with Apple"_s);
 
         QPointer<AlertController> alert;
-        QTRY_VERIFY_WITH_TIMEOUT((alert = page->findChild<AlertController *>()) != nullptr,
-                                 20'000);
+        QTRY_VERIFY_WITH_TIMEOUT((alert = page->findChild<AlertController *>()) != nullptr, 20'000);
         QCOMPARE(alert->title(), u"Brisvale"_s);
         QCOMPARE(alert->message(), u"The Apple ID credential is revoked."_s);
         QQuickItem *ok = nullptr;
