@@ -36,19 +36,14 @@ namespace {
 const QString written = u"Document successfully written!"_s;
 const QString clickLine = u"injecting js - document.querySelector(\"#launchScreenBtn\").click()"_s;
 
-QJsonObject person(const QString &sub, const QString &email)
+// A person's first Apple sign-in: the name and e-mail come with the authorization itself.
+QJsonObject firstAppleSignIn(const QString &sub, const QString &email)
 {
-    return {{u"sub"_s, sub},
-            {u"name"_s, u"Ana Bell"_s},
-            {u"email"_s, email},
-            {u"picture"_s, u"https://pictures.example/a/ana=s96-c"_s}};
-}
-
-// What Apple hands back with a person's first authorization.
-QJsonObject firstAuthorizationUser(const QString &email)
-{
-    return {{u"email"_s, email},
-            {u"name"_s, QJsonObject{{u"firstName"_s, u"Ana"_s}, {u"lastName"_s, u"Bell"_s}}}};
+    return {{u"person"_s, scenarioPerson(sub, u"relay@apple.example"_s)},
+            {u"authorizationUser"_s,
+             QJsonObject{{u"email"_s, email},
+                         {u"name"_s,
+                          QJsonObject{{u"firstName"_s, u"Ana"_s}, {u"lastName"_s, u"Bell"_s}}}}}};
 }
 
 } // namespace
@@ -105,9 +100,12 @@ class TestPageSignIn : public QObject {
         return title.mid(mark.size());
     }
 
-    // Shows the onboarding page and walks it to its account step by its own controls.
-    PreferencesViewController *showAccountStep()
+    // Gives the identity provider its scenario, shows the onboarding page and walks it to its
+    // account step by its own controls.
+    PreferencesViewController *accountStepWith(const QJsonObject &scenario)
     {
+        if (!m_providerPeer.setScenario(scenario))
+            return nullptr;
         m_fixture->root()->setProperty("onboardingShown", true);
         PreferencesViewController *page = nullptr;
         const bool loaded = QTest::qWaitFor(
@@ -195,9 +193,8 @@ private slots:
     // was, since it is not told anything.
     void googleLinkSignsInAndLeavesThePageAlone()
     {
-        QVERIFY(m_providerPeer.setScenario(
-            {{u"person"_s, person(u"g-page-1"_s, u"ana.google@example.com"_s)}}));
-        PreferencesViewController *page = showAccountStep();
+        PreferencesViewController *page = accountStepWith(
+            {{u"person"_s, scenarioPerson(u"g-page-1"_s, u"ana.google@example.com"_s)}});
         QVERIFY(page);
         ConsoleCapture console;
         clickLink(page, u"Sign in with Google"_s);
@@ -217,10 +214,8 @@ private slots:
     // its launch-screen button.
     void appleLinkSignsInAndMovesThePageOn()
     {
-        QVERIFY(m_providerPeer.setScenario(
-            {{u"person"_s, person(u"a-page-1"_s, u"relay@apple.example"_s)},
-             {u"authorizationUser"_s, firstAuthorizationUser(u"ana.apple@example.com"_s)}}));
-        PreferencesViewController *page = showAccountStep();
+        PreferencesViewController *page =
+            accountStepWith(firstAppleSignIn(u"a-page-1"_s, u"ana.apple@example.com"_s));
         QVERIFY(page);
         ConsoleCapture console;
         clickLink(page, u"Sign in with Apple"_s);
@@ -239,10 +234,9 @@ private slots:
     // button closes it.
     void revokedAppleIdIsTheHostsAlert()
     {
-        QVERIFY(m_providerPeer.setScenario(
-            {{u"person"_s, person(u"a-page-2"_s, u"relay@apple.example"_s)},
-             {u"revokeGrant"_s, true}}));
-        PreferencesViewController *page = showAccountStep();
+        PreferencesViewController *page =
+            accountStepWith({{u"person"_s, scenarioPerson(u"a-page-2"_s, u"relay@apple.example"_s)},
+                             {u"revokeGrant"_s, true}});
         QVERIFY(page);
         clickLink(page, u"Sign in with Apple"_s);
 
@@ -261,10 +255,8 @@ private slots:
     // the same, and nothing is run in the page that is gone.
     void pageClosedDuringTheAppleSignIn()
     {
-        QVERIFY(m_providerPeer.setScenario(
-            {{u"person"_s, person(u"a-page-3"_s, u"relay@apple.example"_s)},
-             {u"authorizationUser"_s, firstAuthorizationUser(u"cleo.apple@example.com"_s)}}));
-        PreferencesViewController *page = showAccountStep();
+        PreferencesViewController *page =
+            accountStepWith(firstAppleSignIn(u"a-page-3"_s, u"cleo.apple@example.com"_s));
         QVERIFY(page);
         m_whileInTheBrowser = [this] {
             m_fixture->root()->setProperty("onboardingShown", false);

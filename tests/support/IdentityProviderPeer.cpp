@@ -74,6 +74,14 @@ void IdentityProviderPeer::stop()
     }
 }
 
+QJsonObject scenarioPerson(const QString &sub, const QString &email)
+{
+    return {{QStringLiteral("sub"), sub},
+            {QStringLiteral("name"), QStringLiteral("Ana Bell")},
+            {QStringLiteral("email"), email},
+            {QStringLiteral("picture"), QStringLiteral("https://pictures.example/a/ana=s96-c")}};
+}
+
 OpenInBrowser followingUserAgent(std::function<void()> beforeFollowing)
 {
     return [beforeFollowing](const QUrl &address) {
