@@ -21,17 +21,6 @@ Q_IMPORT_QML_PLUGIN(BrisvalePlugin)
 
 namespace {
 
-// The data location and so the store depend on the application's name, which must be set before
-// anything reads them. WebEngine must be set up before the application object too; its
-// processes start only when a page is first shown.
-int &namedApplication(int &argc)
-{
-    QtWebEngineQuick::initialize();
-    QGuiApplication::setApplicationName(QString::fromUtf8(BrisvaleConfig::displayName));
-    QGuiApplication::setApplicationVersion(QString::fromUtf8(BrisvaleConfig::shortVersion));
-    return argc;
-}
-
 // The hosted page's sign-up links start the sign-ins; the handler is made on the first one.
 void installSignIn()
 {
@@ -42,6 +31,17 @@ void installSignIn()
     services.startSignInWithGoogle = [](SignInPageHost &page) {
         SignUpHandler::shared().startSignInWithGoogle(page);
     };
+}
+
+// The data location and so the store depend on the application's name, which must be set before
+// anything reads them. WebEngine must be set up before the application object too; its
+// processes start only when a page is first shown.
+int &namedApplication(int &argc)
+{
+    QtWebEngineQuick::initialize();
+    QGuiApplication::setApplicationName(QString::fromUtf8(BrisvaleConfig::displayName));
+    QGuiApplication::setApplicationVersion(QString::fromUtf8(BrisvaleConfig::shortVersion));
+    return argc;
 }
 
 } // namespace
@@ -57,8 +57,8 @@ bool BrisvaleApp::start()
     // qsTr texts follow a language switch at once.
     QObject::connect(&LanguageSwitcher::shared(), &LanguageSwitcher::languageChanged, &m_engine,
                      &QQmlEngine::retranslate);
-    Storyboard::registerClass<ArticleViewController>();
     installSignIn();
+    Storyboard::registerClass<ArticleViewController>();
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_engine.load(QUrl(QStringLiteral("qrc:/Brisvale/Main.qml")));
     return !m_engine.rootObjects().isEmpty();
