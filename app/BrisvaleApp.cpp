@@ -3,6 +3,8 @@
 #include "ArticleViewController.h"
 #include "BrisvaleConfig.h"
 #include "LanguageSwitcher.h"
+#include "PreferencesViewController.h"
+#include "SignUpHandler.h"
 #include "Storyboard.h"
 #include "UserDefaults.h"
 
@@ -18,6 +20,18 @@ Q_IMPORT_QML_PLUGIN(Brisvale_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(BrisvalePlugin)
 
 namespace {
+
+// The hosted page's sign-up links start the sign-ins; the handler is made on the first one.
+void installSignIn()
+{
+    PreferencesViewController::Services &services = PreferencesViewController::services();
+    services.startSignInWithApple = [](SignInPageHost &page) {
+        SignUpHandler::shared().startSignInWithApple(page);
+    };
+    services.startSignInWithGoogle = [](SignInPageHost &page) {
+        SignUpHandler::shared().startSignInWithGoogle(page);
+    };
+}
 
 // The data location and so the store depend on the application's name, which must be set before
 // anything reads them. WebEngine must be set up before the application object too; its
@@ -43,6 +57,7 @@ bool BrisvaleApp::start()
     // qsTr texts follow a language switch at once.
     QObject::connect(&LanguageSwitcher::shared(), &LanguageSwitcher::languageChanged, &m_engine,
                      &QQmlEngine::retranslate);
+    installSignIn();
     Storyboard::registerClass<ArticleViewController>();
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_engine.load(QUrl(QStringLiteral("qrc:/Brisvale/Main.qml")));

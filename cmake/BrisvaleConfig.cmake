@@ -28,15 +28,16 @@ set(BRISVALE_SECOND_PRIVACY_HOST "127.0.0.1:8769"
     CACHE STRING "Host (and port) of the second privacy link")
 
 # The cloud document database: the address of one CouchDB database. The default is the local
-# pouchdb-server that scripts/run-app.sh starts.
+# pouchdb-server that scripts/run-app.sh starts on that port.
 set(BRISVALE_DOCUMENT_DATABASE "http://127.0.0.1:5984/brisvale"
     CACHE STRING "Address of the document database (CouchDB HTTP API)")
 
 # Sign-in: OAuth 2.0 authorization code with PKCE and a loopback redirect. The defaults point at
 # the local identity provider (tools/npm-peers/identity-provider.mjs), which stands in for both
 # Google and Apple. Client secrets are configuration too, empty when the provider needs none; they
-# are sent to the token endpoint and never printed.
-set(BRISVALE_IDENTITY_PROVIDER "http://127.0.0.1:8768"
+# are sent to the token endpoint and never printed. Its port is one that no host above uses, so
+# that no link of the hosted pages can name it.
+set(BRISVALE_IDENTITY_PROVIDER "http://127.0.0.1:8770"
     CACHE STRING "Base address of the local identity provider that the defaults below use")
 set(BRISVALE_GOOGLE_AUTHORIZATION_URL "${BRISVALE_IDENTITY_PROVIDER}/authorize"
     CACHE STRING "Google's authorization endpoint")

@@ -14,9 +14,21 @@ constexpr int writeAttempts = 8;
 // Queries look for one user's documents; no match may be cut off.
 constexpr int queryLimit = 1'000'000;
 
-const QList<QPair<QByteArray, QByteArray>> jsonHeaders{
-    {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")},
-    {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}};
+// JSON both ways, and the name and password of the database's address. Qt would send those only
+// after a challenge, which CouchDB does not make: it answers 401 and nothing more.
+QList<QPair<QByteArray, QByteArray>> requestHeaders(const QUrl &address)
+{
+    QList<QPair<QByteArray, QByteArray>> headers{
+        {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")},
+        {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}};
+    if (!address.userName().isEmpty()) {
+        const QString credentials =
+            address.userName(QUrl::FullyDecoded) + u':' + address.password(QUrl::FullyDecoded);
+        headers.append({QByteArrayLiteral("Authorization"),
+                        QByteArrayLiteral("Basic ") + credentials.toUtf8().toBase64()});
+    }
+    return headers;
+}
 
 Error databaseError(DocumentDatabase::ErrorCode code, const QString &description)
 {
@@ -43,7 +55,10 @@ QByteArray json(const QVariantMap &map)
 
 } // namespace
 
-DocumentDatabase::DocumentDatabase(QUrl databaseAddress) : m_address(std::move(databaseAddress)) {}
+DocumentDatabase::DocumentDatabase(QUrl databaseAddress)
+    : m_address(databaseAddress.adjusted(QUrl::RemoveUserInfo)),
+      m_headers(requestHeaders(databaseAddress))
+{}
 
 DocumentDatabase &DocumentDatabase::defaultDatabase()
 {
@@ -62,7 +77,7 @@ QCoro::Task<std::optional<Error>> DocumentDatabase::ensureDatabase()
 {
     if (m_databaseReady)
         co_return std::nullopt;
-    const QCoro::Task<HttpAnswer> creating = m_http.send("PUT", m_address, {}, jsonHeaders);
+    const QCoro::Task<HttpAnswer> creating = m_http.send("PUT", m_address, {}, m_headers);
     const HttpAnswer answer = co_await creating;
     // 412: it exists already.
     if (answer.error || (answer.status != 201 && answer.status != 202 && answer.status != 412))
@@ -74,7 +89,7 @@ QCoro::Task<std::optional<Error>> DocumentDatabase::ensureDatabase()
 QCoro::Task<DocumentDatabase::Read> DocumentDatabase::read(QString id)
 {
     const QCoro::Task<HttpAnswer> reading = m_http.send(
-        "GET", addressOf(QString::fromLatin1(QUrl::toPercentEncoding(id))), {}, jsonHeaders);
+        "GET", addressOf(QString::fromLatin1(QUrl::toPercentEncoding(id))), {}, m_headers);
     const HttpAnswer answer = co_await reading;
     if (!answer.error && answer.status == 404)
         co_return Read{};
@@ -92,7 +107,7 @@ QCoro::Task<DocumentDatabase::Written> DocumentDatabase::write(QString id, QVari
 {
     const QCoro::Task<HttpAnswer> writing =
         m_http.send("PUT", addressOf(QString::fromLatin1(QUrl::toPercentEncoding(id))),
-                    json(document), jsonHeaders);
+                    json(document), m_headers);
     const HttpAnswer answer = co_await writing;
     if (!answer.error && answer.status == 409)
         co_return Written{std::nullopt, true};
@@ -160,7 +175,7 @@ QCoro::Task<std::optional<Error>> DocumentDatabase::ensureIndex(QString field)
         {QStringLiteral("index"), QJsonObject{{QStringLiteral("fields"), QJsonArray{field}}}}};
     const QCoro::Task<HttpAnswer> indexing =
         m_http.send("POST", addressOf(QStringLiteral("_index")),
-                    QJsonDocument(index).toJson(QJsonDocument::Compact), jsonHeaders);
+                    QJsonDocument(index).toJson(QJsonDocument::Compact), m_headers);
     const HttpAnswer answer = co_await indexing;
     if (answer.error || answer.status != 200)
         co_return refusal(answer);
@@ -191,7 +206,7 @@ DocumentDatabase::documentsWhere(QStringList collectionPath, QString field, QStr
     query.insert(QStringLiteral("limit"), queryLimit);
     const QCoro::Task<HttpAnswer> finding =
         m_http.send("POST", addressOf(QStringLiteral("_find")),
-                    QJsonDocument(query).toJson(QJsonDocument::Compact), jsonHeaders);
+                    QJsonDocument(query).toJson(QJsonDocument::Compact), m_headers);
     const HttpAnswer answer = co_await finding;
     if (answer.error || answer.status != 200)
         co_return refusal(answer);

@@ -30,7 +30,8 @@ public:
     enum ErrorCode { documentNotFound = 1, refused = 2, unreadableAnswer = 3, keptChanging = 4 };
 
     // `databaseAddress` names the database itself, e.g. "http://127.0.0.1:5984/brisvale"; the
-    // database is made on first use when it does not exist yet.
+    // database is made on first use when it does not exist yet. A name and password in it go
+    // with every request and nowhere else.
     explicit DocumentDatabase(QUrl databaseAddress);
 
     // The database of the build's configuration.
@@ -66,7 +67,8 @@ private:
     QCoro::Task<Written> write(QString id, QVariantMap document);
     QUrl addressOf(const QString &relativePath) const;
 
-    QUrl m_address;
+    QUrl m_address; // without the name and password
+    QList<QPair<QByteArray, QByteArray>> m_headers;
     HttpClient m_http;
     bool m_databaseReady = false;
     QStringList m_indexedFields;

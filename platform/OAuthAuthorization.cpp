@@ -57,13 +57,22 @@ bool sameEndpoint(const QUrl &a, const QUrl &b)
 
 bool openInDesktopBrowser(const QUrl &address)
 {
-    // QDesktopServices answers true even when xdg-open then finds nothing to run: ask first.
+    // QDesktopServices answers true as soon as xdg-open starts, even when xdg-open then finds
+    // nothing to run: ask first. Without a handler for the scheme, xdg-open still tries the
+    // command in BROWSER and Debian's default browsers; Qt without xdg-open tries BROWSER itself
+    // and answers false when it finds nothing.
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (!xdgMime.isEmpty()) {
         QProcess query;
         query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
                               QStringLiteral("x-scheme-handler/") + address.scheme()});
-        if (query.waitForFinished(3000) && query.readAllStandardOutput().trimmed().isEmpty())
+        const bool noHandler =
+            query.waitForFinished(3000) && query.readAllStandardOutput().trimmed().isEmpty();
+        const bool fallback =
+            !qEnvironmentVariableIsEmpty("BROWSER") ||
+            !QStandardPaths::findExecutable(QStringLiteral("x-www-browser")).isEmpty() ||
+            !QStandardPaths::findExecutable(QStringLiteral("www-browser")).isEmpty();
+        if (noHandler && !fallback)
             return false;
     }
     return QDesktopServices::openUrl(address);

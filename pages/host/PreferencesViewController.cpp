@@ -100,12 +100,17 @@ void PreferencesViewController::close(QObject *)
 
 void PreferencesViewController::showOfflineAlert()
 {
-    auto *alert = new AlertController(
-        AppInfo::current().appDisplayName(),
-        localizedText(QStringLiteral(
-            "Internet not available, Check your network connectivity and try again")));
-    alert->addAction(
-        {localizedText(QStringLiteral("OK")), AlertController::ActionStyle::Default, nullptr});
+    presentAlert(AppInfo::current().appDisplayName(),
+                 localizedText(QStringLiteral(
+                     "Internet not available, Check your network connectivity and try again")),
+                 localizedText(QStringLiteral("OK")));
+}
+
+void PreferencesViewController::presentAlert(const QString &title, const QString &message,
+                                             const QString &buttonTitle)
+{
+    auto *alert = new AlertController(title, message);
+    alert->addAction({buttonTitle, AlertController::ActionStyle::Default, nullptr});
     present(alert);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LinkBridge.h"
+#include "SignInPageHost.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -14,8 +15,11 @@
 // by `fileName`. The storyboard scene "PreferencesViewController" gives the page's place (`webV`),
 // the close icon and the close button; the host puts a web view into that place, tells the page
 // the appearance on every layout pass and answers every navigation of the page through the link
-// bridge.
-class PreferencesViewController : public ViewController, public LinkBridgeHost {
+// bridge. A sign-in started from the page shows its alerts and runs its scripts through the host
+// while the host lives.
+class PreferencesViewController : public ViewController,
+                                  public LinkBridgeHost,
+                                  public SignInPageHost {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the storyboard \"Main\"")
@@ -26,8 +30,8 @@ public:
     // entry point once at start-up. Unset, the link is only written to the console.
     struct Services {
         std::function<void(ViewController &presenter, const QString &address)> presentInAppBrowser;
-        std::function<void(ViewController &presenter)> startSignInWithApple;
-        std::function<void(ViewController &presenter)> startSignInWithGoogle;
+        std::function<void(SignInPageHost &presenter)> startSignInWithApple;
+        std::function<void(SignInPageHost &presenter)> startSignInWithGoogle;
     };
     static Services &services();
 
@@ -47,7 +51,7 @@ public:
     void loadPage();
     void showOfflineAlert() override;
     // Runs `script` in the page; a script that fails is reported on the console.
-    void injectJavaScript(const QString &script);
+    void injectJavaScript(const QString &script) override;
 
     // Added to the page's head once its document is ready: device width, scale 1, no zooming.
     static QString viewportScript();
@@ -67,6 +71,12 @@ public:
     void presentInAppBrowser(const QString &address) override;
     void startSignInWithApple() override;
     void startSignInWithGoogle() override;
+
+    // What a sign-in asks of the page. The host is closed when this object is gone.
+    QObject *presenter() override { return this; }
+    void presentAlert(const QString &title, const QString &message,
+                      const QString &buttonTitle) override;
+    bool hasPageWebView() const override { return m_webView != nullptr; }
 
 public slots:
     void close(QObject *sender);

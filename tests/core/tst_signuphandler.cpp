@@ -40,14 +40,6 @@ public:
     bool webViewExists = true;
 };
 
-QJsonObject googleAccount(const QString &sub, const QString &email)
-{
-    return {{u"sub"_s, sub},
-            {u"name"_s, u"Ana Bell"_s},
-            {u"email"_s, email},
-            {u"picture"_s, u"https://pictures.example/a/ana=s96-c"_s}};
-}
-
 QJsonObject appleId(const QString &sub)
 {
     // The ID token carries an e-mail address every time; it must never count.
@@ -134,13 +126,13 @@ private slots:
         QTest::addColumn<bool>("documentWritten");
 
         QTest::newRow("with picture")
-            << googleAccount(u"g-1"_s, ana)
+            << scenarioPerson(u"g-1"_s, ana)
             << std::optional(u"https://pictures.example/a/ana=s200-c"_s) << true;
-        QJsonObject withoutPicture = googleAccount(u"g-1"_s, ana);
+        QJsonObject withoutPicture = scenarioPerson(u"g-1"_s, ana);
         withoutPicture.remove(u"picture"_s);
         QTest::newRow("no picture clears userImage")
             << withoutPicture << std::optional<QString>() << true;
-        QJsonObject withoutEmail = googleAccount(u"g-1"_s, ana);
+        QJsonObject withoutEmail = scenarioPerson(u"g-1"_s, ana);
         withoutEmail.remove(u"email"_s);
         QTest::newRow("no e-mail writes no document")
             << withoutEmail << std::optional<QString>() << false;
@@ -189,7 +181,7 @@ private slots:
                 m_bed->users() << ana,
                 {{u"userName"_s, u"Ana"_s}, {u"userEmail"_s, ana}, {u"uniqueId"_s, u"apple-1"_s}})),
             std::nullopt);
-        QVERIFY(m_providerPeer.setScenario({{u"person"_s, googleAccount(u"g-1"_s, ana)}}));
+        QVERIFY(m_providerPeer.setScenario({{u"person"_s, scenarioPerson(u"g-1"_s, ana)}}));
         ConsoleCapture console;
         RecordingPageHost host;
         m_bed->handler.startSignInWithGoogle(host);
@@ -206,7 +198,7 @@ private slots:
     void aBundleWithoutIdentifierWritesUnderOneSpace()
     {
         m_bed.emplace(freshDatabase(), provider(), m_providerPeer.userinfoUrl(), std::nullopt);
-        QVERIFY(m_providerPeer.setScenario({{u"person"_s, googleAccount(u"g-1"_s, ana)}}));
+        QVERIFY(m_providerPeer.setScenario({{u"person"_s, scenarioPerson(u"g-1"_s, ana)}}));
         ConsoleCapture console;
         RecordingPageHost host;
         m_bed->handler.startSignInWithGoogle(host);

@@ -1,6 +1,8 @@
 #include "DocumentDatabase.h"
 #include "DocumentDatabasePeer.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 #include <qcoro/qcorotask.h>
@@ -154,6 +156,35 @@ private slots:
         QVERIFY(await(database.updateDocument(inUsers(u"ana@example.com"_s), {})));
         auto found = await(database.documentsWhere(users, u"uniqueId"_s, u"x"_s));
         QVERIFY(std::holds_alternative<Error>(found));
+    }
+
+    // A server with an administrator lets only them make databases. The name and password in
+    // the address go with every request, and no error tells the password.
+    void credentialsInTheAddressAreSentAndNeverTold()
+    {
+        DocumentDatabasePeer peer;
+        QVERIFY(peer.isRunning());
+        QNetworkAccessManager network;
+        QNetworkRequest admin(QUrl(peer.address().toString() + u"/_config/admins/keeper"_s));
+        admin.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+        QNetworkReply *made = network.put(admin, QByteArrayLiteral("\"s3cret@home\""));
+        QTRY_VERIFY(made->isFinished());
+        QCOMPARE(made->error(), QNetworkReply::NoError);
+        delete made;
+
+        const QString host = peer.address().authority();
+        DocumentDatabase keeper(QUrl(u"http://keeper:s3cret%40home@"_s + host + u"/kept"_s));
+        QCOMPARE(await(keeper.setDocument(inUsers(u"ana@example.com"_s), {{u"a"_s, u"1"_s}})),
+                 std::nullopt);
+        QCOMPARE(await(keeper.updateDocument(inUsers(u"ana@example.com"_s), {{u"b"_s, u"2"_s}})),
+                 std::nullopt);
+
+        DocumentDatabase stranger(QUrl(u"http://keeper:wrong-secret@"_s + host + u"/other"_s));
+        const std::optional<Error> refused =
+            await(stranger.setDocument(inUsers(u"ana@example.com"_s), {}));
+        QVERIFY(refused);
+        QVERIFY2(!refused->localizedDescription.contains(u"wrong-secret"_s),
+                 qPrintable(refused->localizedDescription));
     }
 };
 

@@ -18,14 +18,6 @@ namespace {
 
 const QString secret = u"client-secret-never-printed"_s;
 
-QJsonObject person(const QString &sub, const QString &email)
-{
-    return {{u"sub"_s, sub},
-            {u"name"_s, u"Ana Bell"_s},
-            {u"email"_s, email},
-            {u"picture"_s, u"https://pictures.example/a/ana=s96-c"_s}};
-}
-
 // Every message that Qt or the app logs while it lives, so a test can look for secrets in them.
 class LogCapture {
 public:
@@ -86,12 +78,12 @@ private slots:
         QTest::addColumn<bool>("hasProfile");
 
         QTest::newRow("with picture")
-            << person(u"g-1"_s, u"ana@example.com"_s)
+            << scenarioPerson(u"g-1"_s, u"ana@example.com"_s)
             << std::optional(u"https://pictures.example/a/ana=s200-c"_s) << true;
-        QJsonObject withoutPicture = person(u"g-2"_s, u"bo@example.com"_s);
+        QJsonObject withoutPicture = scenarioPerson(u"g-2"_s, u"bo@example.com"_s);
         withoutPicture.remove(u"picture"_s);
         QTest::newRow("no picture") << withoutPicture << std::optional<QString>() << true;
-        QJsonObject withoutEmail = person(u"g-3"_s, QString());
+        QJsonObject withoutEmail = scenarioPerson(u"g-3"_s, QString());
         withoutEmail.remove(u"email"_s);
         QTest::newRow("no e-mail") << withoutEmail << std::optional<QString>() << false;
     }
@@ -149,7 +141,7 @@ private slots:
     void appleCredentialTakesNameAndEmailFromTheAuthorizationOnly()
     {
         QFETCH(QJsonObject, authorizationUser);
-        QJsonObject scenario{{u"person"_s, person(u"apple-1"_s, u"token@example.com"_s)}};
+        QJsonObject scenario{{u"person"_s, scenarioPerson(u"apple-1"_s, u"token@example.com"_s)}};
         if (!authorizationUser.isEmpty())
             scenario.insert(u"authorizationUser"_s, authorizationUser);
         QVERIFY(m_provider.setScenario(scenario));
@@ -192,7 +184,8 @@ private slots:
         QFETCH(bool, providerDown);
         IdentityProviderPeer peer;
         QVERIFY(peer.isRunning());
-        QVERIFY(peer.setScenario({{u"person"_s, person(u"apple-7"_s, u"a@example.com"_s)}}));
+        QVERIFY(
+            peer.setScenario({{u"person"_s, scenarioPerson(u"apple-7"_s, u"a@example.com"_s)}}));
         AppleIDProvider apple(peer.provider(u"apple-client"_s), followingUserAgent());
         if (signedIn)
             QVERIFY(std::holds_alternative<AppleIDCredential>(QCoro::waitFor(apple.authorize())));
@@ -276,7 +269,8 @@ private slots:
     // One sign-in at a time; the first goes on undisturbed.
     void aSecondAuthorizationWhileOneRunsIsRefused()
     {
-        QVERIFY(m_provider.setScenario({{u"person"_s, person(u"g-9"_s, u"x@example.com"_s)}}));
+        QVERIFY(
+            m_provider.setScenario({{u"person"_s, scenarioPerson(u"g-9"_s, u"x@example.com"_s)}}));
         OAuthAuthorization first(provider(), followingUserAgent());
         std::optional<OAuthOutcome> firstOutcome;
         connect(&first, &OAuthAuthorization::finished, this,

@@ -28,13 +28,12 @@ IdentityProviderPeer::IdentityProviderPeer()
         m_error = QStringLiteral("node did not start: ") + m_process.errorString();
         return;
     }
-    const QJsonObject ready = QJsonDocument::fromJson(readLine(m_process, 20000)).object();
-    const int port = ready.value(QStringLiteral("port")).toInt();
-    if (port == 0) {
+    const QByteArray ready = readLine(m_process, 20000);
+    if (!ready.startsWith("listening on ")) {
         m_error = QStringLiteral("the identity provider never said where it listens");
         return;
     }
-    m_address = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    m_address = QUrl(QString::fromUtf8(ready.mid(int(qstrlen("listening on ")))));
 }
 
 IdentityProviderPeer::~IdentityProviderPeer()
@@ -73,6 +72,14 @@ void IdentityProviderPeer::stop()
         m_process.kill();
         m_process.waitForFinished();
     }
+}
+
+QJsonObject scenarioPerson(const QString &sub, const QString &email)
+{
+    return {{QStringLiteral("sub"), sub},
+            {QStringLiteral("name"), QStringLiteral("Ana Bell")},
+            {QStringLiteral("email"), email},
+            {QStringLiteral("picture"), QStringLiteral("https://pictures.example/a/ana=s96-c")}};
 }
 
 OpenInBrowser followingUserAgent(std::function<void()> beforeFollowing)

@@ -37,6 +37,9 @@ private:
     QString m_error;
 };
 
+// A person for a scenario: "Ana Bell" with a picture, under the given subject and e-mail.
+QJsonObject scenarioPerson(const QString &sub, const QString &email);
+
 // A web browser for the tests: it asks for the authorization page and follows the provider's
 // redirect to the app's loopback address, as a person's browser does once they have said yes.
 // `beforeFollowing` runs between the two, when set. Returns the OpenInBrowser of it.

@@ -4,8 +4,9 @@
 //
 //   node identity-provider.mjs [PORT]        (no port or 0: any free one)
 //
-// It prints one line {"port": N} once it listens. Each line read from standard input is a JSON
-// scenario that replaces the one before, answered by the line "applied":
+// It prints one line "listening on http://127.0.0.1:N" once it listens, like the project's other
+// local services, or why it cannot. Each line read from standard input is a JSON scenario that
+// replaces the one before, answered by the line "applied":
 //   person            claims of the signed-in person: sub, name, given_name, family_name, email,
 //                     picture (userinfo answers them; the ID token carries sub and email)
 //   authorizationUser an object handed back with the authorization itself, as the "user" query
@@ -14,6 +15,7 @@
 //   refuseTokenRequest   the code is not exchanged: 400 invalid_grant
 //   revokeGrant          a refresh of the grant is answered 400 invalid_grant
 //   idTokenNotJwt        the token answer's id_token is not a JWT
+import { fstatSync } from 'node:fs';
 import { createInterface } from 'node:readline';
 import { OAuth2Server } from 'oauth2-mock-server';
 
@@ -62,8 +64,14 @@ server.service.on('beforeUserinfo', (response) => {
     response.body = { ...(scenario.person ?? {}) };
 });
 
-await server.start(Number(process.argv[2] ?? 0), '127.0.0.1');
-console.log(JSON.stringify({ port: server.address().port }));
+const port = Number(process.argv[2] ?? 0);
+try {
+    await server.start(port, '127.0.0.1');
+} catch (error) {
+    console.log(`cannot listen on 127.0.0.1:${port}: ${error.message}`);
+    process.exit(1);
+}
+console.log(`listening on http://127.0.0.1:${server.address().port}`);
 
 const input = createInterface({ input: process.stdin });
 input.on('line', (line) => {
@@ -75,8 +83,11 @@ input.on('line', (line) => {
         console.log('unreadable scenario: ' + error.message);
     }
 });
-// The one who started it has gone: so does the provider.
-input.on('close', async () => {
-    await server.stop();
-    process.exit(0);
-});
+// Started through a pipe (the tests), it goes when the one who started it has gone. Started with
+// no input to read (scripts/run-app.sh), it runs until it is stopped.
+if (fstatSync(0).isFIFO()) {
+    input.on('close', async () => {
+        await server.stop();
+        process.exit(0);
+    });
+}
