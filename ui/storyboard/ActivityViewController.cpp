@@ -1,0 +1,66 @@
+#include "ActivityViewController.h"
+
+#include "Console.h"
+#include "ShareActivities.h"
+#include "UrlOpening.h"
+#include "ViewControllerHost.h"
+
+#include <QQmlComponent>
+
+namespace {
+
+const QString activityViewUrl = QStringLiteral("qrc:/Brisvale/Ui/storyboard/ActivityView.qml");
+
+} // namespace
+
+ActivityViewController::ActivityViewController(QString text, QObject *parent)
+    : ViewController(parent), m_text(std::move(text))
+{}
+
+void ActivityViewController::copy()
+{
+    ShareActivities::copy(m_text);
+    dismiss();
+}
+
+void ActivityViewController::mail()
+{
+    ShareActivities::mail(m_text, UrlOpening::opener());
+    dismiss();
+}
+
+void ActivityViewController::cancel()
+{
+    dismiss();
+}
+
+void ActivityViewController::loadView()
+{
+    QQmlComponent component(engine(), QUrl(activityViewUrl));
+    auto *view = qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({{QStringLiteral("text"), m_text}}));
+    if (view == nullptr) {
+        Console::print(component.errorString());
+        ViewController::loadView();
+        return;
+    }
+    setView(view);
+}
+
+bool ActivityViewController::presentFromActiveWindow(const QString &text)
+{
+    RootViewHost *root = RootViewHost::activeWindowRoot();
+    ViewController *presenter = root != nullptr ? root->rootViewController() : nullptr;
+    if (presenter == nullptr)
+        return false;
+    auto *sheet = new ActivityViewController(text);
+    sheet->setEngine(presenter->engine() != nullptr ? presenter->engine()
+                                                    : qmlEngine(presenter->view()));
+    presenter->present(sheet);
+    // A presenter that refuses (it presents something already) has printed why; the sheet that
+    // it did not take goes.
+    if (presenter->presentedViewController() == sheet)
+        return true;
+    sheet->deleteLater();
+    return false;
+}
