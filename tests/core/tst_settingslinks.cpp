@@ -1,11 +1,11 @@
 #include "Bundle.h"
 #include "RecordingUrlOpener.h"
 #include "SettingsLinks.h"
+#include "TestSupport.h"
 #include "UserDefaults.h"
 
 #include <QGuiApplication>
 #include <QLocale>
-#include <QPalette>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,15 +25,6 @@ Bundle brisvaleBundle()
                       {{QStringLiteral("CFBundleDisplayName"), QStringLiteral("Brisvale")},
                        {QStringLiteral("CFBundleShortVersionString"), QStringLiteral("1.4")},
                        {QStringLiteral("CFBundleVersion"), QStringLiteral("27")}});
-}
-
-void setDarkAppearance(bool dark)
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, dark ? QColor(0x20, 0x20, 0x20) : QColor(0xF0, 0xF0, 0xF0));
-    palette.setColor(QPalette::WindowText,
-                     dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x10, 0x10, 0x10));
-    QGuiApplication::setPalette(palette);
 }
 
 } // namespace

@@ -13,7 +13,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -30,15 +29,6 @@ namespace {
 enum Row { preferences, rateUs, tellAFriend, termsOfUse, privacyPolicy };
 
 const QString shareText = SettingsLinks::current().shareText();
-
-void setDarkAppearance(bool dark)
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, dark ? QColor(0x20, 0x20, 0x20) : QColor(0xF0, 0xF0, 0xF0));
-    palette.setColor(QPalette::WindowText,
-                     dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x10, 0x10, 0x10));
-    QGuiApplication::setPalette(palette);
-}
 
 } // namespace
 

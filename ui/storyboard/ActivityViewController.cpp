@@ -1,11 +1,8 @@
 #include "ActivityViewController.h"
 
-#include "Console.h"
 #include "ShareActivities.h"
 #include "UrlOpening.h"
 #include "ViewControllerHost.h"
-
-#include <QQmlComponent>
 
 namespace {
 
@@ -36,15 +33,7 @@ void ActivityViewController::cancel()
 
 void ActivityViewController::loadView()
 {
-    QQmlComponent component(engine(), QUrl(activityViewUrl));
-    auto *view = qobject_cast<QQuickItem *>(
-        component.createWithInitialProperties({{QStringLiteral("text"), m_text}}));
-    if (view == nullptr) {
-        Console::print(component.errorString());
-        ViewController::loadView();
-        return;
-    }
-    setView(view);
+    loadViewFrom(activityViewUrl, {{QStringLiteral("text"), m_text}});
 }
 
 bool ActivityViewController::presentFromActiveWindow(const QString &text)
