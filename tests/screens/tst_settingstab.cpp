@@ -305,6 +305,20 @@ private slots:
         QTRY_VERIFY(find(u"mailButton"_s) == nullptr);
     }
 
+    void shareSheetCancelDoesNothingElse()
+    {
+        QVERIFY(openMainWindow());
+        RecordingUrlOpener opener;
+        QGuiApplication::clipboard()->clear();
+        m_screen->tap(row(tellAFriend));
+        QTRY_VERIFY(find(u"cancelButton"_s) != nullptr);
+        QTest::qWait(400);
+        m_screen->tap(find(u"cancelButton"_s));
+        QTRY_VERIFY(find(u"cancelButton"_s) == nullptr);
+        QVERIFY(opener.opened.isEmpty());
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+    }
+
     void shareSheetNeedsAPresenter()
     {
         QVERIFY(open(u"SettingsTabScene"_s));
