@@ -26,6 +26,9 @@ set(BRISVALE_BLOCKED_HOST "127.0.0.1:8768"
     CACHE STRING "Host (and port) whose root address the hosted pages refuse")
 set(BRISVALE_SECOND_PRIVACY_HOST "127.0.0.1:8769"
     CACHE STRING "Host (and port) of the second privacy link")
+# The store's host in the app's review and share addresses ("itms-apps://HOST/app/id…"), which
+# the desktop hands to whatever program it names for that scheme.
+set(BRISVALE_APP_STORE_HOST "apps.apple.com" CACHE STRING "Host of the App Store addresses")
 
 # The cloud document database: the address of one CouchDB database. The default is the local
 # pouchdb-server that scripts/run-app.sh starts on that port.

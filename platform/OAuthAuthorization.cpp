@@ -1,5 +1,7 @@
 #include "OAuthAuthorization.h"
 
+#include "UrlOpening.h"
+
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QJsonDocument>
@@ -8,7 +10,6 @@
 #include <QNetworkReply>
 #include <QOAuth2AuthorizationCodeFlow>
 #include <QOAuthHttpServerReplyHandler>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTimer>
@@ -60,21 +61,14 @@ bool openInDesktopBrowser(const QUrl &address)
     // QDesktopServices answers true as soon as xdg-open starts, even when xdg-open then finds
     // nothing to run: ask first. Without a handler for the scheme, xdg-open still tries the
     // command in BROWSER and Debian's default browsers; Qt without xdg-open tries BROWSER itself
-    // and answers false when it finds nothing.
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (!xdgMime.isEmpty()) {
-        QProcess query;
-        query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
-                              QStringLiteral("x-scheme-handler/") + address.scheme()});
-        const bool noHandler =
-            query.waitForFinished(3000) && query.readAllStandardOutput().trimmed().isEmpty();
-        const bool fallback =
-            !qEnvironmentVariableIsEmpty("BROWSER") ||
-            !QStandardPaths::findExecutable(QStringLiteral("x-www-browser")).isEmpty() ||
-            !QStandardPaths::findExecutable(QStringLiteral("www-browser")).isEmpty();
-        if (noHandler && !fallback)
-            return false;
-    }
+    // and answers false when it finds nothing. A desktop that cannot be asked may still have one.
+    const std::optional<bool> handler = UrlOpening::desktopHasSchemeHandler(address.scheme());
+    const bool fallback =
+        !qEnvironmentVariableIsEmpty("BROWSER") ||
+        !QStandardPaths::findExecutable(QStringLiteral("x-www-browser")).isEmpty() ||
+        !QStandardPaths::findExecutable(QStringLiteral("www-browser")).isEmpty();
+    if (handler == false && !fallback)
+        return false;
     return QDesktopServices::openUrl(address);
 }
 

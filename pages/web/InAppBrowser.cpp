@@ -2,7 +2,6 @@
 
 #include "Console.h"
 
-#include <QQmlComponent>
 #include <QQmlEngine>
 
 namespace {
@@ -31,15 +30,7 @@ void InAppBrowserController::done()
 
 void InAppBrowserController::loadView()
 {
-    QQmlComponent component(engine(), QUrl(browserViewUrl));
-    auto *view = qobject_cast<QQuickItem *>(
-        component.createWithInitialProperties({{QStringLiteral("address"), m_address}}));
-    if (view == nullptr) {
-        Console::print(component.errorString());
-        ViewController::loadView();
-        return;
-    }
-    setView(view);
+    loadViewFrom(browserViewUrl, {{QStringLiteral("address"), m_address}});
 }
 
 void presentInAppBrowser(ViewController &presenter, const QString &urlString)

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar" sourcelanguage="en">
 <context>
+    <name>ActivityView</name>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>البريد</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>نسخ</translation>
+    </message>
+</context>
+<context>
     <name>AdvancedParametersView</name>
     <message>
         <source>Advanced</source>
@@ -60,7 +75,7 @@
         <translation>لا توجد صور بعد!</translation>
     </message>
     <message>
-        <source>Let's bring your photos to life with improved details and clarity!</source>
+        <source>Let&apos;s bring your photos to life with improved details and clarity!</source>
         <translation>لنمنح صورك الحياة بتفاصيل أدق ووضوح أعلى!</translation>
     </message>
     <message>
@@ -91,6 +106,13 @@
     <message>
         <source>Lumvane</source>
         <translation>Lumvane</translation>
+    </message>
+</context>
+<context>
+    <name>InAppBrowserView</name>
+    <message>
+        <source>Done</source>
+        <translation>تم</translation>
     </message>
 </context>
 <context>
@@ -161,10 +183,18 @@
     </message>
 </context>
 <context>
-    <name>SettingsPlaceholderView</name>
+    <name>SettingsTab</name>
     <message>
         <source>Settings</source>
         <translation>الإعدادات</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>شروط الاستخدام</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>سياسة الخصوصية</translation>
     </message>
 </context>
 <context>
@@ -184,6 +214,13 @@
     <message>
         <source>OK</source>
         <translation>حسنًا</translation>
+    </message>
+</context>
+<context>
+    <name>WebPageSheetView</name>
+    <message>
+        <source>Done</source>
+        <translation>تم</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>ActivityView</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>Mail</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+</context>
+<context>
     <name>AdvancedParametersView</name>
     <message>
         <source>Advanced</source>
@@ -60,7 +75,7 @@
         <translation>Noch keine Bilder!</translation>
     </message>
     <message>
-        <source>Let's bring your photos to life with improved details and clarity!</source>
+        <source>Let&apos;s bring your photos to life with improved details and clarity!</source>
         <translation>Lass uns deine Fotos mit mehr Details und Schärfe zum Leben erwecken!</translation>
     </message>
     <message>
@@ -91,6 +106,13 @@
     <message>
         <source>Lumvane</source>
         <translation>Lumvane</translation>
+    </message>
+</context>
+<context>
+    <name>InAppBrowserView</name>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
     </message>
 </context>
 <context>
@@ -161,10 +183,18 @@
     </message>
 </context>
 <context>
-    <name>SettingsPlaceholderView</name>
+    <name>SettingsTab</name>
     <message>
         <source>Settings</source>
         <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>Nutzungsbedingungen</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Datenschutzerklärung</translation>
     </message>
 </context>
 <context>
@@ -184,6 +214,13 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WebPageSheetView</name>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
     </message>
 </context>
 </TS>

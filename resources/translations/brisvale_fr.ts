@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
 <context>
+    <name>ActivityView</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>Mail</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copier</translation>
+    </message>
+</context>
+<context>
     <name>AdvancedParametersView</name>
     <message>
         <source>Advanced</source>
@@ -60,7 +75,7 @@
         <translation>Aucune image pour l’instant !</translation>
     </message>
     <message>
-        <source>Let's bring your photos to life with improved details and clarity!</source>
+        <source>Let&apos;s bring your photos to life with improved details and clarity!</source>
         <translation>Donnons vie à vos photos avec plus de détails et de netteté !</translation>
     </message>
     <message>
@@ -91,6 +106,13 @@
     <message>
         <source>Lumvane</source>
         <translation>Lumvane</translation>
+    </message>
+</context>
+<context>
+    <name>InAppBrowserView</name>
+    <message>
+        <source>Done</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -161,10 +183,18 @@
     </message>
 </context>
 <context>
-    <name>SettingsPlaceholderView</name>
+    <name>SettingsTab</name>
     <message>
         <source>Settings</source>
         <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>Conditions d&apos;utilisation</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Politique de confidentialité</translation>
     </message>
 </context>
 <context>
@@ -183,6 +213,13 @@
     </message>
     <message>
         <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WebPageSheetView</name>
+    <message>
+        <source>Done</source>
         <translation>OK</translation>
     </message>
 </context>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="he" sourcelanguage="en">
 <context>
+    <name>ActivityView</name>
+    <message>
+        <source>Cancel</source>
+        <translation>ביטול</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>דואר</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>העתק</translation>
+    </message>
+</context>
+<context>
     <name>AdvancedParametersView</name>
     <message>
         <source>Advanced</source>
@@ -60,7 +75,7 @@
         <translation>אין עדיין תמונות!</translation>
     </message>
     <message>
-        <source>Let's bring your photos to life with improved details and clarity!</source>
+        <source>Let&apos;s bring your photos to life with improved details and clarity!</source>
         <translation>בואו נפיח חיים בתמונות שלכם, עם יותר פרטים ויותר חדות!</translation>
     </message>
     <message>
@@ -91,6 +106,13 @@
     <message>
         <source>Lumvane</source>
         <translation>Lumvane</translation>
+    </message>
+</context>
+<context>
+    <name>InAppBrowserView</name>
+    <message>
+        <source>Done</source>
+        <translation>סיום</translation>
     </message>
 </context>
 <context>
@@ -161,10 +183,18 @@
     </message>
 </context>
 <context>
-    <name>SettingsPlaceholderView</name>
+    <name>SettingsTab</name>
     <message>
         <source>Settings</source>
         <translation>הגדרות</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>תנאי שימוש</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>מדיניות פרטיות</translation>
     </message>
 </context>
 <context>
@@ -184,6 +214,13 @@
     <message>
         <source>OK</source>
         <translation>אישור</translation>
+    </message>
+</context>
+<context>
+    <name>WebPageSheetView</name>
+    <message>
+        <source>Done</source>
+        <translation>סיום</translation>
     </message>
 </context>
 </TS>

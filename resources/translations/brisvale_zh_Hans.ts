@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_Hans" sourcelanguage="en">
 <context>
+    <name>ActivityView</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation>邮件</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>拷贝</translation>
+    </message>
+</context>
+<context>
     <name>AdvancedParametersView</name>
     <message>
         <source>Advanced</source>
@@ -60,7 +75,7 @@
         <translation>还没有图片！</translation>
     </message>
     <message>
-        <source>Let's bring your photos to life with improved details and clarity!</source>
+        <source>Let&apos;s bring your photos to life with improved details and clarity!</source>
         <translation>让你的照片焕发生机，细节更丰富，画面更清晰！</translation>
     </message>
     <message>
@@ -91,6 +106,13 @@
     <message>
         <source>Lumvane</source>
         <translation>Lumvane</translation>
+    </message>
+</context>
+<context>
+    <name>InAppBrowserView</name>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
     </message>
 </context>
 <context>
@@ -161,10 +183,18 @@
     </message>
 </context>
 <context>
-    <name>SettingsPlaceholderView</name>
+    <name>SettingsTab</name>
     <message>
         <source>Settings</source>
         <translation>设置</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>使用条款</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>隐私政策</translation>
     </message>
 </context>
 <context>
@@ -184,6 +214,13 @@
     <message>
         <source>OK</source>
         <translation>好</translation>
+    </message>
+</context>
+<context>
+    <name>WebPageSheetView</name>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
     </message>
 </context>
 </TS>

@@ -42,7 +42,7 @@ Item {
             bottomInset: root.height - tabBar.y
         }
 
-        SettingsPlaceholderView {
+        SettingsTab {
             objectName: "settingsPage"
             anchors.fill: parent
             visible: AppData.tabSelection === 2

@@ -1,4 +1,5 @@
 #include "ImageCatalog.h"
+#include "SettingsTabState.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -7,11 +8,6 @@
 #include <QTest>
 
 namespace {
-
-// The settings tab's icons, in the table before the tab exists.
-const QStringList awaitingTheSettingsTab = {
-    QStringLiteral("doc.on.doc"), QStringLiteral("lock.doc"), QStringLiteral("paperplane"),
-    QStringLiteral("pencil"), QStringLiteral("star")};
 
 // The SF Symbol names that the app's QML files give as `systemName`, read from the sources, so
 // that a screen naming a symbol the table lacks fails here rather than drawing nothing.
@@ -38,6 +34,15 @@ QStringList symbolNamesInQml()
         }
     }
     names.removeDuplicates();
+    return names;
+}
+
+// The settings rows name their icons in C++.
+QStringList symbolNamesOfSettingsRows()
+{
+    QStringList names;
+    for (const QVariant &row : SettingsTabState().rows())
+        names << row.toMap().value(QStringLiteral("image")).toString();
     return names;
 }
 
@@ -69,7 +74,7 @@ private slots:
 
     void everySymbolTheScreensUse()
     {
-        const QStringList used = symbolNamesInQml();
+        const QStringList used = symbolNamesInQml() + symbolNamesOfSettingsRows();
         QVERIFY2(!used.isEmpty(), "no systemName found in the QML sources");
         QStringList withoutIcon;
         for (const QString &name : used)
@@ -80,9 +85,8 @@ private slots:
         QStringList unused = SFSymbols::names();
         unused.removeIf([&](const QString &name) { return used.contains(name); });
         unused.sort();
-        QVERIFY2(unused == awaitingTheSettingsTab,
-                 qPrintable(QStringLiteral("used by no QML file: ") +
-                            unused.join(QStringLiteral(", "))));
+        QVERIFY2(unused.isEmpty(), qPrintable(QStringLiteral("used by no QML file: ") +
+                                              unused.join(QStringLiteral(", "))));
         QVERIFY(SFSymbols::resourcePath(QStringLiteral("trash.fill")).isEmpty());
         QVERIFY(AssetCatalog::resourcePath(QStringLiteral("bgimage")).isEmpty());
     }

@@ -2,7 +2,9 @@
 
 #include "Console.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 
 ConsoleCapture::ConsoleCapture()
 {
@@ -31,6 +33,15 @@ TemporaryDataHome::TemporaryDataHome() : m_previous(qgetenv("XDG_DATA_HOME"))
 TemporaryDataHome::~TemporaryDataHome()
 {
     qputenv("XDG_DATA_HOME", m_previous);
+}
+
+void setDarkAppearance(bool dark)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, dark ? QColor(0x20, 0x20, 0x20) : QColor(0xF0, 0xF0, 0xF0));
+    palette.setColor(QPalette::WindowText,
+                     dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x10, 0x10, 0x10));
+    QGuiApplication::setPalette(palette);
 }
 
 QImage makeTestImage(int width, int height)

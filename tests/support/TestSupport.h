@@ -41,6 +41,9 @@ private:
     QByteArray m_previous;
 };
 
+// Gives the application the palette of the desktop's dark appearance, or of the light one.
+void setDarkAppearance(bool dark);
+
 // A small photo-like picture with gradients, so that its JPEG bytes are not trivial.
 QImage makeTestImage(int width, int height);
 

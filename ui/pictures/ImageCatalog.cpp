@@ -5,10 +5,11 @@
 
 namespace {
 // Each SF Symbol the screens use, and the Bootstrap Icons picture that stands for it.
-constexpr std::array<std::pair<const char *, const char *>, 12> symbols = {{
+constexpr std::array<std::pair<const char *, const char *>, 13> symbols = {{
     {"circle", "circle"},
     {"circle.circle.fill", "record-circle-fill"},
     {"doc.on.doc", "files"},
+    {"envelope", "envelope"},
     {"hexagon", "hexagon"},
     {"lock.doc", "file-earmark-lock"},
     {"paperplane", "send"},

@@ -75,6 +75,18 @@ void ViewController::setView(QQuickItem *view)
         scene->setController(this);
 }
 
+void ViewController::loadViewFrom(const QString &url, const QVariantMap &properties)
+{
+    QQmlComponent component(m_engine, QUrl(url));
+    auto *view = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+    if (view == nullptr) {
+        Console::print(component.errorString());
+        ViewController::loadView();
+        return;
+    }
+    setView(view);
+}
+
 QStringList ViewController::outletNames() const
 {
     QStringList names;

@@ -88,6 +88,9 @@ protected:
     // Makes the view of a controller that has no scene: an empty item.
     virtual void loadView();
     void setView(QQuickItem *view);
+    // For a controller made in code: takes as its view the QML item that `url` makes with
+    // `properties`; an empty one, with the component's errors as a console line, when it fails.
+    void loadViewFrom(const QString &url, const QVariantMap &properties);
     virtual void viewDidLoad() {}
     virtual void viewWillLayoutSubviews() {}
 

@@ -3,7 +3,9 @@
 #include "Storyboard.h"
 #include "ViewController.h"
 
+#include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickWindow>
 
 ViewControllerHost::~ViewControllerHost()
 {
@@ -55,6 +57,7 @@ void ViewControllerRepresentable::componentComplete()
 
 namespace {
 QPointer<RootViewHost> keyWindowRootHost;
+QList<QPointer<RootViewHost>> rootHosts;
 } // namespace
 
 RootViewHost *RootViewHost::keyWindowRoot()
@@ -62,9 +65,22 @@ RootViewHost *RootViewHost::keyWindowRoot()
     return keyWindowRootHost;
 }
 
+RootViewHost *RootViewHost::activeWindowRoot()
+{
+    const QWindow *active = QGuiApplication::focusWindow();
+    if (active == nullptr)
+        return nullptr;
+    for (const QPointer<RootViewHost> &root : std::as_const(rootHosts))
+        if (root != nullptr && root->window() == active)
+            return root;
+    return nullptr;
+}
+
 void RootViewHost::componentComplete()
 {
     ViewControllerHost::componentComplete();
     keyWindowRootHost = this;
+    rootHosts.removeAll(nullptr);
+    rootHosts.append(this);
     show(Storyboard::main(qmlEngine(this)).instantiateInitialViewController());
 }

@@ -62,6 +62,9 @@ public:
 
     // The root of the window made last, as the phone's key window.
     static RootViewHost *keyWindowRoot();
+    // The root in the window that is active now (the one with the keyboard focus); none when no
+    // window of the app is active or the active one has no root.
+    static RootViewHost *activeWindowRoot();
 
     ViewController *rootViewController() const { return viewController(); }
     void setRootViewController(ViewController *controller) { show(controller); }

@@ -15,6 +15,7 @@ class Theme : public QObject {
     Q_PROPERTY(qreal defaultPadding READ defaultPaddingValue CONSTANT)
     Q_PROPERTY(qreal defaultSpacing READ defaultSpacingValue CONSTANT)
     Q_PROPERTY(qreal captionFontSize READ captionFontSizeValue CONSTANT)
+    Q_PROPERTY(qreal footnoteFontSize READ footnoteFontSizeValue CONSTANT)
     Q_PROPERTY(QColor primary READ primaryValue CONSTANT)
     Q_PROPERTY(QColor systemBackground READ systemBackgroundValue CONSTANT)
     Q_PROPERTY(QColor systemBlue READ systemBlueValue CONSTANT)
@@ -37,6 +38,7 @@ public:
     qreal defaultPaddingValue() const { return defaultPadding; }
     qreal defaultSpacingValue() const { return defaultSpacing; }
     qreal captionFontSizeValue() const { return captionFontSize; }
+    qreal footnoteFontSizeValue() const { return footnoteFontSize; }
     QColor primaryValue() const { return primary; }
     QColor systemBackgroundValue() const { return systemBackground; }
     QColor systemBlueValue() const { return systemBlue; }
@@ -50,6 +52,7 @@ public:
     static constexpr qreal defaultPadding = 16;
     static constexpr qreal defaultSpacing = 8;
     static constexpr qreal captionFontSize = 12;
+    static constexpr qreal footnoteFontSize = 13;
     static inline const QColor primary{0, 0, 0};
     static inline const QColor systemBackground{255, 255, 255};
     static inline const QColor systemBlue{0, 122, 255};
