@@ -65,6 +65,7 @@ ViewControllerScene {
                 width: 24
                 height: 24
                 borderWidth: 2
+                roundCorners: true
                 // The whole row takes the tap.
                 enabled: false
             }
