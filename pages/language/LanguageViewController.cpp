@@ -22,7 +22,10 @@ LanguageViewController::LanguageViewController(QString languageListHost, QObject
     connect(&m_page, &LanguagePage::alertChanged, this, &LanguageViewController::presentPageAlert);
     connect(this, &ViewController::presentationClosed, this,
             &LanguageViewController::presentPageAlert);
-    m_page.setRootControllerFactory([this] { return makeRootViewController(); });
+    m_page.setRootControllerFactory([this] {
+        m_rootsReplaced = true;
+        return makeRootViewController();
+    });
 }
 
 QObject *LanguageViewController::makeRootViewController() const
@@ -77,6 +80,10 @@ void LanguageViewController::didSelectRow(QObject *item)
 void LanguageViewController::selectLang()
 {
     m_page.selectLang();
+    // The page went with the old roots' view trees; the app state that presented it lives on,
+    // and its flag must not bring the page up again over the new root.
+    if (m_rootsReplaced)
+        dismiss();
 }
 
 void LanguageViewController::close()

@@ -60,4 +60,5 @@ private:
     QPointer<StandardView> m_buttonBack;
     QPointer<QQuickItem> m_closeImg;
     int m_tableRows = -1;
+    bool m_rootsReplaced = false;
 };

@@ -282,14 +282,23 @@ private slots:
         QVERIFY(root->view()->findChild<QQuickItem *>(u"upscalePage"_s) != nullptr);
         QTRY_COMPARE(haptics.calls(), QStringList{u"playSystemSound(1519)"_s});
         QVERIFY(alertButton() == nullptr);
-        // Until the old view tree goes, the page itself is laid out from the right (the table
-        // makes its cells anew for the new direction, and they come marked as before).
-        QTRY_VERIFY([&] {
-            QQuickItem *cell = cellTitled(shown, u"עברית"_s);
-            return cell != nullptr && marked(cell) &&
-                   cell->findChild<RadioButton *>(u"radioButton"_s)->mapToScene(QPointF(0, 0)).x() >
-                       ScreenFixture::windowWidth / 2;
-        }());
+        // The flag that presented the page is cleared, so the new root does not show it again.
+        QTRY_VERIFY(!m_fixture->root()->property("languageShown").toBool());
+    }
+
+    // In a right-to-left language the page lays itself out from the right, although it is
+    // presented outside the window's root.
+    void mirroredInARightToLeftLanguage()
+    {
+        LanguageSwitcher::shared().setLanguage(u"he"_s);
+        LanguageViewController *shown = show();
+        QVERIFY(shown);
+        QTRY_VERIFY(cellTitled(shown, u"English"_s) != nullptr);
+        const auto *radio =
+            cellTitled(shown, u"English"_s)->findChild<RadioButton *>(u"radioButton"_s);
+        QVERIFY(radio->mapToScene(QPointF(radio->width(), 0)).x() >
+                ScreenFixture::windowWidth - 20);
+        QVERIFY(shown->closeBtn()->mapToScene(QPointF(0, 0)).x() < 20);
     }
 
     // With nothing stored and a locale without language, confirming asks for a choice.
