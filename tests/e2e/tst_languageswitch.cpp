@@ -87,12 +87,14 @@ bool chooseLanguage(AppDriver &driver, QQuickWindow &window, const QString &name
                      [&answered] { answered = true; });
     oldRoot->present(page);
 
-    // A row tapped before the answer came would be replaced by the stored choice, and the
-    // spinner takes every tap while it is up.
+    // A row tapped before the answer came would be replaced by the stored choice, the spinner
+    // takes every tap while it is up, and a finger aims at the sheet once it has slid up to its
+    // place, 56 below the window's top.
     QQuickItem *row = nullptr;
     if (!driver.waitUntil(
             [&] {
                 return answered && page->spinner()->view()->parentItem() == nullptr &&
+                       qAbs(page->view()->mapToScene(QPointF(0, 0)).y() - 56) < 0.5 &&
                        (row = itemWithText(window.contentItem(), u"langTitle"_s, name));
             },
             u"the list with the row "_s + name))
