@@ -23,7 +23,13 @@ LanguageViewController::LanguageViewController(QString languageListHost, QObject
     connect(this, &ViewController::presentationClosed, this,
             &LanguageViewController::presentPageAlert);
     m_page.setRootControllerFactory([this] {
-        m_rootsReplaced = true;
+        // The page goes with the old roots' view trees. The app state that presented it lives
+        // on, and its flag must be down before the new roots are made, or they would show the
+        // page again.
+        if (!m_dismissedForNewRoots) {
+            m_dismissedForNewRoots = true;
+            dismiss();
+        }
         return makeRootViewController();
     });
 }
@@ -80,10 +86,6 @@ void LanguageViewController::didSelectRow(QObject *item)
 void LanguageViewController::selectLang()
 {
     m_page.selectLang();
-    // The page went with the old roots' view trees; the app state that presented it lives on,
-    // and its flag must not bring the page up again over the new root.
-    if (m_rootsReplaced)
-        dismiss();
 }
 
 void LanguageViewController::close()

@@ -60,5 +60,5 @@ private:
     QPointer<StandardView> m_buttonBack;
     QPointer<QQuickItem> m_closeImg;
     int m_tableRows = -1;
-    bool m_rootsReplaced = false;
+    bool m_dismissedForNewRoots = false;
 };

@@ -45,6 +45,8 @@ QQuickItem *itemWithText(QQuickItem *under, const QString &name, const QString &
 // first tab on the left, or on the right in a right-to-left language.
 bool mainScreenIn(AppDriver &driver, QQuickWindow &window, const MainScreenTexts &texts)
 {
+    if (!driver.tap(u"tabButton0"_s))
+        return false;
     QQuickItem *label = driver.waitForItem(u"upscaleButtonLabel"_s);
     if (label == nullptr ||
         !driver.waitUntil([&] { return label->property("text").toString() == texts.uploadButton; },
@@ -65,40 +67,39 @@ bool mainScreenIn(AppDriver &driver, QQuickWindow &window, const MainScreenTexts
     return true;
 }
 
-// Opens the language page over the main screen, as its representable makes it, taps the row
-// named `name` and confirms. The window's root is then a new one, the page gone with the old
-// view tree, and the app's state the same object.
+// Opens the language page in the settings tab's sheet by the app state's flag, taps the row
+// named `name` and confirms. The window's root is then a new one, the page gone with the old view
+// tree and not shown again over the new one, and the app's state the same object.
 bool chooseLanguage(AppDriver &driver, QQuickWindow &window, const QString &name)
 {
     RootViewHost *host = RootViewHost::keyWindowRoot();
     QPointer<ViewController> oldRoot = host->rootViewController();
     AppData *appData = AppDataSingleton::existingInstance();
-    auto *page = qobject_cast<LanguageViewController *>(
-        Storyboard::main(qmlEngine(host)).instantiateViewController(u"LanguageViewController"_s));
-    if (page == nullptr) {
-        AppDriver::fail(u"no language page"_s);
+    if (!driver.tap(u"tabButton2"_s))
         return false;
-    }
-    page->closeFlag = false;
-    page->page().loadStoredAnswer();
-    QPointer<LanguageViewController> shownPage = page;
-    bool answered = false;
-    QObject::connect(&page->page(), &LanguagePage::answerHandled, page,
-                     [&answered] { answered = true; });
-    oldRoot->present(page);
+    appData->setShowLanguageLegacy(true);
 
     // A row tapped before the answer came would be replaced by the stored choice, the spinner
-    // takes every tap while it is up, and a finger aims at the sheet once it has slid up to its
-    // place, 56 below the window's top.
+    // takes every tap while it is up (its view loads when it first shows), and a finger aims at
+    // the sheet once it has slid up to its place, 56 below the window's top.
+    LanguageViewController *page = nullptr;
     QQuickItem *row = nullptr;
     if (!driver.waitUntil(
             [&] {
-                return answered && page->spinner()->view()->parentItem() == nullptr &&
+                const auto *sheetHost =
+                    qobject_cast<ViewControllerHost *>(driver.findObject(u"languageHost"_s));
+                page = sheetHost != nullptr
+                           ? qobject_cast<LanguageViewController *>(sheetHost->viewController())
+                           : nullptr;
+                return page != nullptr && page->spinner()->isViewLoaded() &&
+                       page->spinner()->view()->parentItem() == nullptr &&
+                       !page->page().spinnerShown() &&
                        qAbs(page->view()->mapToScene(QPointF(0, 0)).y() - 56) < 0.5 &&
                        (row = itemWithText(window.contentItem(), u"langTitle"_s, name));
             },
             u"the list with the row "_s + name))
         return false;
+    QPointer<LanguageViewController> shownPage = page;
     driver.tapAt(row, QPointF(row->width() / 2, row->height() / 2));
     if (!driver.tap(u"selectLangBtn"_s) ||
         !driver.waitUntil([&] { return oldRoot.isNull() && shownPage.isNull(); },
@@ -106,6 +107,10 @@ bool chooseLanguage(AppDriver &driver, QQuickWindow &window, const QString &name
         return false;
     if (host->rootViewController() == nullptr || AppDataSingleton::existingInstance() != appData) {
         AppDriver::fail(u"the root was not replaced alone"_s);
+        return false;
+    }
+    if (appData->showLanguageLegacy() || driver.findObject(u"languageHost"_s) != nullptr) {
+        AppDriver::fail(u"the language page came up again over the new root"_s);
         return false;
     }
     return true;
