@@ -7,6 +7,7 @@
 #include "SignUpHandler.h"
 #include "Storyboard.h"
 #include "UserDefaults.h"
+#include "ViewControllerHost.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -57,6 +58,9 @@ bool BrisvaleApp::start()
     // qsTr texts follow a language switch at once.
     QObject::connect(&LanguageSwitcher::shared(), &LanguageSwitcher::languageChanged, &m_engine,
                      &QQmlEngine::retranslate);
+    // A switch gives every window a new root on this engine; AppData and the other app-wide
+    // objects live on.
+    LanguageSwitcher::shared().setWindowRootReplacement(&RootViewHost::replaceEveryRoot);
     installSignIn();
     Storyboard::registerClass<ArticleViewController>();
     m_engine.addImportPath(QStringLiteral("qrc:/"));

@@ -92,7 +92,7 @@ QString LanguagePage::configuredHost()
     return QString::fromUtf8(BrisvaleConfig::languageListHost);
 }
 
-void LanguagePage::setRootControllerFactory(std::function<void()> factory)
+void LanguagePage::setRootControllerFactory(std::function<QObject *()> factory)
 {
     m_rootControllerFactory = std::move(factory);
 }
@@ -225,6 +225,11 @@ bool LanguagePage::isPending(const Language &language) const
     else if (pending == hebrewForSwitcher)
         pending = hebrewInList;
     return language.code == pending;
+}
+
+bool LanguagePage::isPendingRow(int row) const
+{
+    return row >= 0 && row < m_languageList.size() && isPending(m_languageList.at(row));
 }
 
 QVariantList LanguagePage::rows() const

@@ -65,8 +65,9 @@ public:
     // The alert's one button: it closes the alert; the load failure's "Retry" loads again.
     Q_INVOKABLE void alertButtonTapped();
 
-    // Made by the storyboard layer: gives every window its root anew after a switch.
-    void setRootControllerFactory(std::function<void()> factory);
+    // Made by the storyboard layer: the root view controller that every window gets after a
+    // switch.
+    void setRootControllerFactory(std::function<QObject *()> factory);
 
     // The full address text of the list request, before percent-encoding.
     QString requestAddressText() const;
@@ -82,6 +83,8 @@ public:
     QColor themeColor() const;
 
     const QList<Language> &languageList() const { return m_languageList; }
+    // Whether the row's radio button is on: its code is the pending choice.
+    bool isPendingRow(int row) const;
     std::optional<QString> pendingCode() const { return m_langTemp; }
     std::optional<QStringList> coursesSupported() const { return m_coursesSupported; }
     std::optional<QStringList> yogaSupported() const { return m_yogaSupported; }
@@ -108,7 +111,7 @@ private:
     HttpClient &m_client;
     QString m_host;
     LanguageSwitcher &m_switcher;
-    std::function<void()> m_rootControllerFactory;
+    std::function<QObject *()> m_rootControllerFactory;
 
     QList<Language> m_languageList;
     std::optional<QString> m_langTemp;

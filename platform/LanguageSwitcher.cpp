@@ -66,14 +66,18 @@ QString LanguageSwitcher::currentLanguage() const
     return knownLanguage(m_defaults.string(storeKey).value_or(m_defaultLanguage));
 }
 
-void LanguageSwitcher::setLanguage(const QString &code, const std::function<void()> &rebuildRoot)
+void LanguageSwitcher::setWindowRootReplacement(WindowRootReplacement replacement)
+{
+    m_replaceWindowRoots = std::move(replacement);
+}
+
+void LanguageSwitcher::setLanguage(const QString &code, const RootControllerFactory &rootController)
 {
     const QString known = knownLanguage(code);
     m_defaults.setString(storeKey, known);
     apply(known);
-    if (rebuildRoot)
-        rebuildRoot();
-    emit rootRebuildRequested();
+    if (rootController && m_replaceWindowRoots)
+        m_replaceWindowRoots(rootController);
 }
 
 void LanguageSwitcher::apply(const QString &code)

@@ -43,20 +43,27 @@ public:
     // The language in effect: the last one set, or the default.
     QString currentLanguage() const;
 
+    // Makes one window's new root view controller, an object of the layers above this one.
+    using RootControllerFactory = std::function<QObject *()>;
+    // Gives every window of the app the root that the factory makes for it, dropping the old
+    // one. The app installs it, since windows and their roots live in the layers above.
+    using WindowRootReplacement = std::function<void(const RootControllerFactory &)>;
+    void setWindowRootReplacement(WindowRootReplacement replacement);
+
     // Switches to `code` (English when it is unknown) and keeps it. When the translator is in
-    // place, the layout direction set and languageChanged() emitted, `rebuildRoot` (when given)
-    // makes the windows' roots anew, and then rootRebuildRequested() is emitted.
-    void setLanguage(const QString &code, const std::function<void()> &rebuildRoot = {});
+    // place, the layout direction set and languageChanged() emitted, every window gets a root
+    // from `rootController` (when given), so that the whole view tree is made in the language.
+    void setLanguage(const QString &code, const RootControllerFactory &rootController = {});
 
 signals:
     // The translator has changed: QML engines retranslate, C++ texts are looked up again.
     void languageChanged(const QString &code);
-    void rootRebuildRequested();
 
 private:
     void apply(const QString &code);
 
     UserDefaults &m_defaults;
+    WindowRootReplacement m_replaceWindowRoots;
     QString m_defaultLanguage;
     std::unique_ptr<QTranslator> m_translator;
 };

@@ -116,6 +116,17 @@
     </message>
 </context>
 <context>
+    <name>LanguageViewController</name>
+    <message>
+        <source>Choose your language</source>
+        <translation>Sprache auswählen</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Weiter</translation>
+    </message>
+</context>
+<context>
     <name>Localizable</name>
     <message>
         <source>Unable to load languages at the moment. Please connect to the internet.</source>

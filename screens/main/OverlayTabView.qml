@@ -62,7 +62,9 @@ Item {
                 required property var modelData
 
                 objectName: "tabButton" + index
-                x: index * (items.itemWidth + Theme.defaultSpacing)
+                // A right-to-left language puts the first tab on the right.
+                x: (LayoutMirroring.enabled ? items.count - 1 - index : index)
+                   * (items.itemWidth + Theme.defaultSpacing)
                 width: items.itemWidth
                 height: items.height
                 contentItem: TabBarItemView {

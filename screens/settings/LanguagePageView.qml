@@ -1,8 +1,7 @@
 import QtQuick
-import Brisvale.Ui
+import Brisvale.Pages
 
-// The language page in the settings tab's sheet: the storyboard's scene, made anew for every
-// showing.
-ViewControllerRepresentable {
-    identifier: "LanguageViewController"
+// The language page in the settings tab's sheet, made anew for every showing, with its close
+// controls and the stored list shown before the fresh one arrives.
+LanguageViewControllerRepresentable {
 }

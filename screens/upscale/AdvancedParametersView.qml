@@ -40,6 +40,8 @@ Item {
             Column {
                 id: texts
 
+                // Opposite the symbols, also when a right-to-left language mirrors them.
+                anchors.left: parent.left
                 spacing: 14
 
                 Text {

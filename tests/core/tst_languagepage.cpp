@@ -45,7 +45,13 @@ struct LanguagePageBed : StorageBed {
     HapticsRecorder haptics;
     ConsoleCapture console;
 
-    LanguagePageBed() { server.listen(); }
+    LanguagePageBed()
+    {
+        server.listen();
+        // As the app's windows do: each takes the root that the factory makes.
+        switcher.setWindowRootReplacement(
+            [](const LanguageSwitcher::RootControllerFactory &make) { delete make(); });
+    }
 
     std::unique_ptr<LanguagePage> page(const QString &host = {})
     {
@@ -352,9 +358,10 @@ private slots:
 
         int rebuilt = 0;
         QString languageWhenRebuilt;
-        page->setRootControllerFactory([&] {
+        page->setRootControllerFactory([&]() -> QObject * {
             ++rebuilt;
             languageWhenRebuilt = m_bed->switcher.currentLanguage();
+            return nullptr;
         });
         const qsizetype linesBefore = m_bed->console.lines().size();
         page->selectLang();
@@ -446,7 +453,10 @@ private slots:
         openAndWait(*page);
         QVERIFY(!page->pendingCode());
         int rebuilt = 0;
-        page->setRootControllerFactory([&] { ++rebuilt; });
+        page->setRootControllerFactory([&]() -> QObject * {
+            ++rebuilt;
+            return nullptr;
+        });
 
         page->selectLang();
         QCOMPARE(page->alert(), LanguagePage::Alert::NoChoice);

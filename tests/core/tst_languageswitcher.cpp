@@ -95,8 +95,12 @@ private slots:
         QStringList order;
         connect(&switcher, &LanguageSwitcher::languageChanged, this,
                 [&order](const QString &changed) { order.append(u"changed "_s + changed); });
-        switcher.setLanguage(
-            code, [&order] { order.append(u"rebuilt in "_s + localizedText(u"Retry"_s)); });
+        switcher.setWindowRootReplacement(
+            [](const LanguageSwitcher::RootControllerFactory &make) { delete make(); });
+        switcher.setLanguage(code, [&order]() -> QObject * {
+            order.append(u"rebuilt in "_s + localizedText(u"Retry"_s));
+            return nullptr;
+        });
         QCOMPARE(localizedText(u"Retry"_s), retry);
         QCOMPARE(Bundle::localizedString(u"OK"_s), code == u"he"_s        ? u"אישור"_s
                                                    : code == u"ar"_s      ? u"حسنًا"_s

@@ -10,6 +10,7 @@
 
 #include "AppDataSingleton.h"
 #include "BrisvaleApp.h"
+#include "ColdStart.h"
 #include "Console.h"
 #include "HistoryScroll.h"
 #include "ImageCoding.h"
@@ -31,9 +32,6 @@
 
 namespace {
 
-const char launchOption[] = "--launch";
-const QByteArray firstFrameLine = "first-frame";
-
 void say(const QString &line)
 {
     std::printf("%s\n", qPrintable(line));
@@ -43,63 +41,6 @@ void say(const QString &line)
 QString number(double value, int decimals = 1)
 {
     return QString::number(value, 'f', decimals);
-}
-
-// A launched copy of the app: it tells its parent when its first frame has been swapped and
-// then quits.
-int launchOnce(int argc, char **argv)
-{
-    BrisvaleApp app(argc, argv);
-    Console::setSink([](const QString &) {});
-    if (!app.start())
-        return 2;
-    auto *window = qobject_cast<QQuickWindow *>(app.engine().rootObjects().constFirst());
-    if (window == nullptr)
-        return 2;
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [] {
-            static bool told = false;
-            if (told)
-                return;
-            told = true;
-            std::fwrite(firstFrameLine.constData(), 1, size_t(firstFrameLine.size()), stdout);
-            std::fputc('\n', stdout);
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
-                Qt::QueuedConnection);
-        },
-        Qt::DirectConnection);
-    QTimer::singleShot(30'000, [] { QCoreApplication::exit(3); });
-    return QGuiApplication::exec();
-}
-
-// Milliseconds from starting a process of the app with `dataHome` to its first frame; none when
-// it never came.
-std::optional<double> timeLaunch(const QString &dataHome)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer clock;
-    clock.start();
-    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(launchOption)});
-    std::optional<double> firstFrame;
-    while (!firstFrame && clock.elapsed() < 30'000 && process.state() != QProcess::NotRunning) {
-        if (process.canReadLine() || process.waitForReadyRead(100)) {
-            while (process.canReadLine())
-                if (process.readLine().trimmed() == firstFrameLine)
-                    firstFrame = double(clock.nsecsElapsed()) / 1e6;
-        }
-    }
-    if (!process.waitForFinished(10'000))
-        process.kill();
-    process.waitForFinished();
-    return firstFrame;
 }
 
 void reportLaunches(const QString &title, const QList<double> &times, int launches)
@@ -117,7 +58,7 @@ QList<double> timeLaunches(int launches, const std::function<QString()> &dataHom
 {
     QList<double> times;
     for (int launch = 0; launch < launches; ++launch)
-        if (const std::optional<double> time = timeLaunch(dataHome()))
+        if (const std::optional<double> time = ColdStart::time(dataHome()))
             times.append(*time);
     return times;
 }
@@ -187,8 +128,8 @@ void reportFullDecode(const QString &file)
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && std::strcmp(argv[1], launchOption) == 0)
-        return launchOnce(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], ColdStart::launchOption) == 0)
+        return ColdStart::runLaunchedCopy(argc, argv);
 
     // The app's store and documents live in a data home of this run, set before the app opens
     // its store.

@@ -1,4 +1,5 @@
 #include "GalleryControl.h"
+#include "LanguagePageGallery.h"
 #include "WebPagesGallery.h"
 
 #include <QDir>
@@ -35,9 +36,18 @@ bool isWebEngineRegistrationNotice(const QString &message)
                                           "type."));
 }
 
+// Qt's shaper notes that the embedded "Inter" has no OpenType tables for a script such as
+// Devanagari (a language's own name in the language list); the fallback font draws and shapes
+// those letters.
+bool isFallbackShapingNotice(const QString &message)
+{
+    return message.trimmed().startsWith(QLatin1String("OpenType support missing for \"Inter\""));
+}
+
 void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg && !isWebEngineRegistrationNotice(message))
+    if (type != QtDebugMsg && type != QtInfoMsg && !isWebEngineRegistrationNotice(message) &&
+        !isFallbackShapingNotice(message))
         warnings.append(message);
     std::fprintf(stderr, "%s\n", qPrintable(message));
 }
@@ -100,6 +110,12 @@ int main(int argc, char *argv[])
         return 1;
     }
     view.rootContext()->setContextProperty(QStringLiteral("webPages"), &webPages);
+    LanguagePageGallery languagePages;
+    if (!languagePages.isServing()) {
+        fail(QStringLiteral("the language-list host cannot listen"));
+        return 1;
+    }
+    view.rootContext()->setContextProperty(QStringLiteral("languagePages"), &languagePages);
     view.setResizeMode(QQuickView::SizeViewToRootObject);
     view.setColor(Qt::white);
 

@@ -40,6 +40,11 @@ void Storyboard::registerClass(const QString &className, Factory factory)
     classes().insert(className, std::move(factory));
 }
 
+bool Storyboard::isClassRegistered(const QString &className)
+{
+    return classes().contains(className);
+}
+
 QStringList Storyboard::identifiers() const
 {
     QStringList names =

@@ -41,6 +41,7 @@ public:
         registerClass(QString::fromUtf8(T::staticMetaObject.className()), [] { return new T; });
     }
     static void registerClass(const QString &className, Factory factory);
+    static bool isClassRegistered(const QString &className);
 
 private:
     QPointer<QQmlEngine> m_engine;

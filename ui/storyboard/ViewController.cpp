@@ -202,6 +202,7 @@ void ViewController::presentationStateChanged()
     m_presentation = nullptr;
     if (m_presentedObject != nullptr)
         m_presentedObject->deleteLater();
+    emit presentationClosed();
 }
 
 void ViewController::dismiss()

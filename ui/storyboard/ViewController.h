@@ -57,6 +57,8 @@ public:
     // or something else is presented already.
     void present(ViewController *presented);
     void present(AlertController *alert);
+    // Whether a presentation of this controller (a controller or an alert) is up or closing.
+    bool isPresenting() const { return m_presentation != nullptr; }
     ViewController *presentedViewController() const { return m_presented; }
     ViewController *presentingViewController() const { return m_presenting; }
 
@@ -83,6 +85,10 @@ public:
     QString connectOutlets(QQuickItem *scene);
     // Takes `scene` as the view; it must already hold the outlets.
     void adoptView(QQuickItem *scene);
+
+signals:
+    // What this controller presented has closed, and it may present again.
+    void presentationClosed();
 
 protected:
     // Makes the view of a controller that has no scene: an empty item.

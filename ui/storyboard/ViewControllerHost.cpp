@@ -7,6 +7,8 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+#include <memory>
+
 ViewControllerHost::~ViewControllerHost()
 {
     delete m_controller;
@@ -74,6 +76,21 @@ RootViewHost *RootViewHost::activeWindowRoot()
         if (root != nullptr && root->window() == active)
             return root;
     return nullptr;
+}
+
+void RootViewHost::replaceEveryRoot(const std::function<QObject *()> &make)
+{
+    // A copy: a root may go while the others are made.
+    const QList<QPointer<RootViewHost>> roots = rootHosts;
+    for (const QPointer<RootViewHost> &root : roots) {
+        if (root == nullptr)
+            continue;
+        std::unique_ptr<QObject> made(make());
+        if (auto *controller = qobject_cast<ViewController *>(made.get())) {
+            made.release();
+            root->setRootViewController(controller);
+        }
+    }
 }
 
 void RootViewHost::componentComplete()

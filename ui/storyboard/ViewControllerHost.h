@@ -4,6 +4,8 @@
 #include <QQuickItem>
 #include <QtQml/qqml.h>
 
+#include <functional>
+
 class ViewController;
 
 // An item that shows one view controller's view, filling it, and owns the controller.
@@ -65,6 +67,11 @@ public:
     // The root in the window that is active now (the one with the keyboard focus); none when no
     // window of the app is active or the active one has no root.
     static RootViewHost *activeWindowRoot();
+    // Gives every window's root a controller that `make` makes for it, and drops the old one
+    // with its view tree; the engine and the app-wide objects stay. A made object that is no
+    // view controller leaves that root as it was. The UI language switcher's window-root
+    // replacement.
+    static void replaceEveryRoot(const std::function<QObject *()> &make);
 
     ViewController *rootViewController() const { return viewController(); }
     void setRootViewController(ViewController *controller) { show(controller); }

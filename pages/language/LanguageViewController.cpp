@@ -1,0 +1,115 @@
+#include "LanguageViewController.h"
+
+#include "AlertController.h"
+#include "Bundle.h"
+#include "LanguageCell.h"
+#include "LanguageSwitcher.h"
+#include "RadioButton.h"
+#include "Storyboard.h"
+#include "UserDefaults.h"
+
+LanguageViewController::LanguageViewController(QString languageListHost, QObject *parent)
+    : SViewController(parent), m_page(Bundle::main(), UserDefaults::standard(), m_client,
+                                      std::move(languageListHost), LanguageSwitcher::shared())
+{
+    declareOutlet(QStringLiteral("languageTable"), m_languageTable);
+    declareOutlet(QStringLiteral("closeBtn"), m_closeBtn);
+    declareOutlet(QStringLiteral("buttonBack"), m_buttonBack);
+    declareOutlet(QStringLiteral("closeImg"), m_closeImg);
+    connect(&m_page, &LanguagePage::rowsChanged, this, &LanguageViewController::reloadTable);
+    connect(&m_page, &LanguagePage::spinnerShownChanged, this,
+            &LanguageViewController::spinnerShownChanged);
+    connect(&m_page, &LanguagePage::alertChanged, this, &LanguageViewController::presentPageAlert);
+    connect(this, &ViewController::presentationClosed, this,
+            &LanguageViewController::presentPageAlert);
+    m_page.setRootControllerFactory([this] {
+        // The page goes with the old roots' view trees. The app state that presented it lives
+        // on, and its flag must be down before the new roots are made, or they would show the
+        // page again.
+        if (!m_dismissedForNewRoots) {
+            m_dismissedForNewRoots = true;
+            dismiss();
+        }
+        return makeRootViewController();
+    });
+}
+
+QObject *LanguageViewController::makeRootViewController() const
+{
+    return Storyboard::main(engine()).instantiateInitialViewController();
+}
+
+void LanguageViewController::viewDidLoad()
+{
+    SViewController::viewDidLoad();
+    m_page.viewDidLoad();
+    m_buttonBack->setBackgroundColor(m_page.themeColor());
+    m_closeImg->setVisible(!closeFlag);
+    m_closeBtn->setVisible(!closeFlag);
+    reloadTable();
+}
+
+void LanguageViewController::reloadTable()
+{
+    if (m_languageTable == nullptr)
+        return;
+    const int rows = int(m_page.languageList().size());
+    // A new number of rows makes every cell anew, and each asks for its row as it is made.
+    if (rows != m_tableRows) {
+        m_tableRows = rows;
+        m_languageTable->setProperty("model", rows);
+    }
+    const auto *cells = m_languageTable->property("contentItem").value<QQuickItem *>();
+    if (cells == nullptr)
+        return;
+    for (QQuickItem *cell : cells->childItems())
+        cellForRow(cell);
+}
+
+void LanguageViewController::cellForRow(QObject *item)
+{
+    const std::optional<LanguageCell> cell = LanguageCell::of(item);
+    if (!cell || cell->row < 0 || cell->row >= m_page.languageList().size())
+        return;
+    cell->radioButton->setThemeColor(m_page.themeColor());
+    cell->radioButton->setStatus(m_page.isPendingRow(cell->row));
+    cell->langTitle->setProperty("text",
+                                 m_page.languageList().at(cell->row).name.value_or(QString()));
+}
+
+void LanguageViewController::didSelectRow(QObject *item)
+{
+    if (const std::optional<LanguageCell> cell = LanguageCell::of(item))
+        m_page.selectRow(cell->row);
+}
+
+void LanguageViewController::selectLang()
+{
+    m_page.selectLang();
+}
+
+void LanguageViewController::close()
+{
+    dismiss();
+}
+
+void LanguageViewController::spinnerShownChanged()
+{
+    // The page shows and hides its spinner on a later turn already.
+    if (m_page.spinnerShown())
+        attachSpinner(false, false);
+    else
+        hideSpinner();
+}
+
+void LanguageViewController::presentPageAlert()
+{
+    // An alert still closing comes back here once it has gone.
+    if (m_page.alert() == LanguagePage::Alert::None || isPresenting() || !isViewLoaded() ||
+        view()->window() == nullptr)
+        return;
+    auto *alert = new AlertController(m_page.alertTitle(), m_page.alertMessage());
+    alert->addAction({m_page.alertButton(), AlertController::ActionStyle::Default,
+                      [this] { m_page.alertButtonTapped(); }});
+    present(alert);
+}
