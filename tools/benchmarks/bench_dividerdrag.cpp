@@ -31,6 +31,7 @@
 
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_BenchmarksPlugin)
 
 namespace {
 
@@ -147,7 +148,7 @@ int main(int argc, char *argv[])
     QQuickWindow window;
     window.resize(390, 844);
     QQmlComponent component(
-        &engine, QUrl(QStringLiteral("qrc:/Brisvale/Benchmarks/scenes/DividerDragScene.qml")));
+        &engine, QUrl(QStringLiteral("qrc:/Brisvale/Benchmarks/scenes/ResultScreenScene.qml")));
     std::unique_ptr<QQuickItem> root(
         qobject_cast<QQuickItem *>(component.createWithInitialProperties(
             {{QStringLiteral("pair"), QVariant::fromValue(pair)}})));
