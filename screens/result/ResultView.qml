@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Window
 import Qt5Compat.GraphicalEffects
 import Brisvale.Screens
-import Brisvale.Ui
 import Brisvale.Ui
 
 // One result: the picked photo and its enlarged version laid exactly over each other in a
@@ -43,6 +43,8 @@ Item {
 
         objectName: "resultState"
         imagePair: root.imagePair
+        areaSize: Qt.size(area.width, area.height)
+        devicePixelRatio: area.Screen.devicePixelRatio
     }
 
     ComparisonSlider {

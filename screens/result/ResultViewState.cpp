@@ -5,6 +5,8 @@
 
 #include <QQmlEngine>
 
+#include <cmath>
+
 ResultViewState::ResultViewState(QObject *parent) : QObject(parent)
 {
     connect(&m_images, &ResultImages::imagesChanged, this, &ResultViewState::showLoadedImages);
@@ -39,9 +41,36 @@ void ResultViewState::classBegin()
         ScreenPictures::installProvider(*engine);
 }
 
+void ResultViewState::setAreaSize(QSizeF size)
+{
+    if (m_areaSize == size)
+        return;
+    m_areaSize = size;
+    updateDisplaySize();
+    emit areaSizeChanged();
+}
+
+void ResultViewState::setDevicePixelRatio(qreal ratio)
+{
+    if (m_devicePixelRatio == ratio)
+        return;
+    m_devicePixelRatio = ratio;
+    updateDisplaySize();
+    emit areaSizeChanged();
+}
+
+void ResultViewState::updateDisplaySize()
+{
+    const QSizeF pixels = m_areaSize * m_devicePixelRatio;
+    // A whole number of pixels but for rounding noise stays that number.
+    m_images.setDisplaySize(
+        QSize(int(std::ceil(pixels.width() - 0.01)), int(std::ceil(pixels.height() - 0.01))));
+}
+
 void ResultViewState::showLoadedImages()
 {
-    m_originalPicture.show(m_images.originalImage());
-    m_upscaledPicture.show(m_images.upscaledImage());
+    // A picture decoded again for a larger area replaces only itself on screen.
+    m_originalPicture.showChanged(m_images.originalImage());
+    m_upscaledPicture.showChanged(m_images.upscaledImage());
     emit imagesChanged();
 }

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QQmlParserStatus>
+#include <QSizeF>
 #include <QtQml/qqml.h>
 #include <QUrl>
 #include <QVariant>
@@ -14,9 +15,9 @@
 #include <optional>
 
 // What the result screen does besides laying out: when it appears it reads the pair's two
-// pictures once and holds them while it is shown, so that dragging the divider never reads or
-// decodes a file; it hands them to its Image items through the screen picture provider; and
-// its "Download" goes to the app's UpscaledImageSaver.
+// pictures once and has them decoded at the size of the comparison area (ResultImages), so that
+// dragging the divider never reads or decodes a file; it hands them to its Image items through
+// the screen picture provider; and its "Download" goes to the app's UpscaledImageSaver.
 class ResultViewState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
@@ -30,6 +31,11 @@ class ResultViewState : public QObject, public QQmlParserStatus {
     // Image sources of the two pictures; empty while loading and for a picture not had.
     Q_PROPERTY(QUrl originalImageSource READ originalImageSource NOTIFY imagesChanged)
     Q_PROPERTY(QUrl upscaledImageSource READ upscaledImageSource NOTIFY imagesChanged)
+    // The comparison area's size in points and the window's device pixels per point: the
+    // pictures are decoded to cover the area in device pixels.
+    Q_PROPERTY(QSizeF areaSize READ areaSize WRITE setAreaSize NOTIFY areaSizeChanged)
+    Q_PROPERTY(qreal devicePixelRatio READ devicePixelRatio WRITE setDevicePixelRatio NOTIFY
+                   areaSizeChanged)
 
 public:
     explicit ResultViewState(QObject *parent = nullptr);
@@ -43,6 +49,10 @@ public:
     bool hasUpscaledImage() const { return m_images.hasUpscaledImage(); }
     QUrl originalImageSource() const { return m_originalPicture.address(); }
     QUrl upscaledImageSource() const { return m_upscaledPicture.address(); }
+    QSizeF areaSize() const { return m_areaSize; }
+    void setAreaSize(QSizeF size);
+    qreal devicePixelRatio() const { return m_devicePixelRatio; }
+    void setDevicePixelRatio(qreal ratio);
 
     // The screen came on screen: starts reading the pair's pictures.
     Q_INVOKABLE void appear();
@@ -57,11 +67,15 @@ public:
 signals:
     void imagePairChanged();
     void imagesChanged();
+    void areaSizeChanged();
 
 private:
     void showLoadedImages();
+    void updateDisplaySize();
 
     QVariant m_imagePair;
+    QSizeF m_areaSize;
+    qreal m_devicePixelRatio = 1;
     ResultImages m_images;
     PublishedPicture m_originalPicture;
     PublishedPicture m_upscaledPicture;

@@ -48,17 +48,83 @@ private slots:
         images.load(pairNamed(QStringLiteral("A")));
         QVERIFY(images.isLoading());
         QVERIFY(!images.hasOriginalImage());
+        // Nothing is decoded before the area has a size.
+        QTest::qWait(100);
+        QVERIFY(images.isLoading());
+        images.setDisplaySize(QSize(640, 480));
         waitUntilLoaded(images);
+        // The picked photo is smaller than the area and keeps its size; the enlarged image is
+        // decoded at the area's.
         QCOMPARE(images.originalImage().size(), QSize(320, 240));
-        QCOMPARE(images.upscaledImage().size(), QSize(1280, 960));
+        QCOMPARE(images.upscaledImage().size(), QSize(640, 480));
         QVERIFY(images.hasOriginalImage() && images.hasUpscaledImage());
         QCOMPARE(capture.lines(), QStringList());
 
         // Held for the drag: the files are not needed any more.
         QFile::remove(Documents::filePath(QStringLiteral("A_original.jpg")));
         QFile::remove(Documents::filePath(QStringLiteral("A_upscaled.png")));
-        QCOMPARE(images.upscaledImage().size(), QSize(1280, 960));
+        QCOMPARE(images.upscaledImage().size(), QSize(640, 480));
         QCOMPARE(capture.lines(), QStringList());
+    }
+
+    void decodesAgainOnlyWhenTheAreaGrowsPastThePicture()
+    {
+        writeDocument(QStringLiteral("G_original.jpg"), makeTestImage(2000, 1500), "jpeg");
+        writeDocument(QStringLiteral("G_upscaled.png"), makeTestImage(4000, 3000), "jpeg");
+        ResultImages images;
+        ConsoleCapture capture;
+        images.setDisplaySize(QSize(300, 300));
+        images.load(pairNamed(QStringLiteral("G")));
+        waitUntilLoaded(images);
+        QCOMPARE(images.originalImage().size(), QSize(400, 300));
+        QCOMPARE(images.upscaledImage().size(), QSize(400, 300));
+        // Grown pictures come from the bytes read when the screen appeared.
+        QVERIFY(QFile::remove(Documents::filePath(QStringLiteral("G_original.jpg"))));
+        QVERIFY(QFile::remove(Documents::filePath(QStringLiteral("G_upscaled.png"))));
+        QSignalSpy changed(&images, &ResultImages::imagesChanged);
+
+        images.setDisplaySize(QSize(200, 150));
+        QTest::qWait(100);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(images.upscaledImage().size(), QSize(400, 300));
+
+        images.setDisplaySize(QSize(400, 240));
+        QTest::qWait(100);
+        QCOMPARE(changed.size(), 0);
+
+        images.setDisplaySize(QSize(800, 500));
+        QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 20000);
+        QCOMPARE(images.originalImage().size(), QSize(800, 600));
+        QCOMPARE(images.upscaledImage().size(), QSize(800, 600));
+        QVERIFY(!images.isLoading());
+        QCOMPARE(capture.lines(), QStringList());
+    }
+
+    void decodedSizeCoversTheAreaAndNeverEnlarges_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<QSize>("decoded");
+
+        QTest::newRow("area taller than the picture")
+            << QSize(10240, 7680) << QSize(326, 470) << QSize(627, 470);
+        QTest::newRow("area wider than the picture")
+            << QSize(7680, 10240) << QSize(600, 400) << QSize(600, 800);
+        QTest::newRow("same proportions")
+            << QSize(2048, 1536) << QSize(512, 384) << QSize(512, 384);
+        QTest::newRow("picture smaller than the area")
+            << QSize(300, 400) << QSize(326, 470) << QSize(300, 400);
+        QTest::newRow("picture smaller in one direction")
+            << QSize(1000, 400) << QSize(326, 470) << QSize(1000, 400);
+        QTest::newRow("no area yet") << QSize(2048, 1536) << QSize() << QSize(2048, 1536);
+    }
+
+    void decodedSizeCoversTheAreaAndNeverEnlarges()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, area);
+        QFETCH(QSize, decoded);
+        QCOMPARE(ResultImages::decodedSize(picture, area), decoded);
     }
 
     void picturesThatCannotBeHadShowPlaceholders_data()
@@ -100,6 +166,7 @@ private slots:
         }
 
         ResultImages images;
+        images.setDisplaySize(QSize(64, 48));
         ConsoleCapture capture;
         images.load(withPair ? std::optional(pairNamed(QStringLiteral("B"))) : std::nullopt);
         waitUntilLoaded(images);
@@ -113,6 +180,7 @@ private slots:
         writeDocument(QStringLiteral("B_original.jpg"), makeTestImage(320, 240), "jpeg");
         writeDocument(QStringLiteral("B_upscaled.png"), makeTestImage(2560, 1920), "png");
         auto images = std::make_unique<ResultImages>();
+        images->setDisplaySize(QSize(320, 240));
         images->load(pairNamed(QStringLiteral("B")));
         images.reset(); // the screen closed before the pictures were decoded
         QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
@@ -126,6 +194,7 @@ private slots:
         writeDocument(QStringLiteral("D_original.jpg"), makeTestImage(30, 20), "jpeg");
         writeDocument(QStringLiteral("D_upscaled.png"), makeTestImage(60, 40), "png");
         ResultImages images;
+        images.setDisplaySize(QSize(60, 40));
         QSignalSpy changed(&images, &ResultImages::imagesChanged);
         images.load(pairNamed(QStringLiteral("C")));
         images.load(pairNamed(QStringLiteral("D")));

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cmath>
+
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 
@@ -201,6 +203,14 @@ private slots:
         QCOMPARE(find("upscaledStrip")->x() + find("upscaledStrip")->width(), area->width());
         QCOMPARE(find("upscaledPicture")->mapToItem(area, QPointF(0, 0)).x(), 0.0);
         QCOMPARE(find("upscaledPicture")->width(), area->width());
+        // A larger area gets pictures decoded for it, so they stay as sharp as the screen (the
+        // test pictures are 300 x 400 and 1200 x 1600; the Image asks for whole pixels).
+        for (const char *name : {"originalPicture", "upscaledPicture"}) {
+            const QQuickItem *image = find(name)->childItems().value(0);
+            QTRY_VERIFY(image->property("status").toInt() == 1 &&
+                        image->implicitWidth() >= std::min(std::floor(area->width()), 300.0) &&
+                        image->implicitHeight() >= std::min(std::floor(area->height()), 400.0));
+        }
 
         // The divider is still where a finger finds it.
         const QPointF handle = handleCentre();

@@ -74,6 +74,7 @@ void PublishedPicture::show(const QImage &image)
     withdraw();
     if (image.isNull())
         return;
+    m_imageKey = image.cacheKey();
     const QString name = nextName();
     {
         QMutexLocker locker(&shelf().mutex);
@@ -83,6 +84,13 @@ void PublishedPicture::show(const QImage &image)
         QUrl(QStringLiteral("image://") + ScreenPictures::providerId + QLatin1Char('/') + name);
 }
 
+void PublishedPicture::showChanged(const QImage &image)
+{
+    if (image.isNull() ? m_address.isEmpty() : image.cacheKey() == m_imageKey)
+        return;
+    show(image);
+}
+
 void PublishedPicture::withdraw()
 {
     if (m_address.isEmpty())
@@ -90,4 +98,5 @@ void PublishedPicture::withdraw()
     QMutexLocker locker(&shelf().mutex);
     shelf().pictures.remove(m_address.path().mid(1));
     m_address = QUrl();
+    m_imageKey = 0;
 }

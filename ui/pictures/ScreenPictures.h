@@ -47,10 +47,13 @@ public:
     // A null image shows nothing and has an empty address. Every call gives a new address, so
     // an Image item never draws a cached earlier picture.
     void show(const QImage &image);
+    // As show(), unless `image` is the one on show already: its address stays then.
+    void showChanged(const QImage &image);
     QUrl address() const { return m_address; }
 
 private:
     void withdraw();
 
     QUrl m_address;
+    qint64 m_imageKey = 0;
 };
