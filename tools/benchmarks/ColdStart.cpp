@@ -1,68 +1,205 @@
 #include "ColdStart.h"
 
-#include "BrisvaleApp.h"
-#include "Console.h"
+#include "ResidentMemory.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
+
 const QByteArray firstFrameLine = "first-frame";
+
+void say(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+// The fields of /proc/PID/stat after the command's name.
+QList<QByteArray> statFields(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2).split(' ');
+}
+
+// User and system CPU seconds of a process so far.
+double cpuSeconds(qint64 pid)
+{
+    const QList<QByteArray> fields = statFields(pid);
+    if (fields.size() < 13)
+        return 0;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Processes descending from `pid` whose command is one of Qt WebEngine's helpers.
+int webEngineDescendants(qint64 pid)
+{
+    QList<qint64> family{pid};
+    int found = 0;
+    bool grew = true;
+    QList<qint64> seen;
+    while (grew) {
+        grew = false;
+        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+        for (const QString &entry : entries) {
+            bool isPid = false;
+            const qint64 child = entry.toLongLong(&isPid);
+            if (!isPid || seen.contains(child))
+                continue;
+            const QList<QByteArray> fields = statFields(child);
+            if (fields.size() < 2 || !family.contains(fields[1].toLongLong()))
+                continue;
+            seen.append(child);
+            family.append(child);
+            grew = true;
+            QFile command(QStringLiteral("/proc/%1/comm").arg(child));
+            if (command.open(QIODevice::ReadOnly) && command.readAll().startsWith("QtWebEngine"))
+                ++found;
+        }
+    }
+    return found;
+}
+
+QString number(double value, int decimals = 0)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+// The value at `fraction` of the sorted values (0: least, 0.5: median, 1: greatest).
+double percentile(QList<double> values, double fraction)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(qsizetype(fraction * double(values.size() - 1) + 0.5));
+}
+
 } // namespace
 
-int ColdStart::runLaunchedCopy(int argc, char **argv)
+void ColdStart::reportFirstFrame(QQuickWindow &window, int stayMs)
 {
-    BrisvaleApp app(argc, argv);
-    Console::setSink([](const QString &) {});
-    if (!app.start())
-        return 2;
-    auto *window = qobject_cast<QQuickWindow *>(app.engine().rootObjects().constFirst());
-    if (window == nullptr)
-        return 2;
     QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [] {
+        &window, &QQuickWindow::frameSwapped, &window,
+        [stayMs] {
             static bool told = false;
             if (told)
                 return;
             told = true;
-            std::fwrite(firstFrameLine.constData(), 1, size_t(firstFrameLine.size()), stdout);
-            std::fputc('\n', stdout);
+            std::printf("%s %.1f\n", firstFrameLine.constData(), peakResidentMiB());
             std::fflush(stdout);
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+                QCoreApplication::instance(),
+                [stayMs] { QTimer::singleShot(stayMs, [] { QCoreApplication::exit(0); }); },
                 Qt::QueuedConnection);
         },
         Qt::DirectConnection);
-    QTimer::singleShot(30'000, [] { QCoreApplication::exit(3); });
-    return QGuiApplication::exec();
+    QTimer::singleShot(30'000 + stayMs, [] { QCoreApplication::exit(3); });
 }
 
-std::optional<double> ColdStart::time(const QString &dataHome)
+std::optional<ColdStart::Launch>
+ColdStart::launch(const QString &program, const QStringList &arguments, const LaunchSetup &setup)
 {
+    const QString &dataHome = setup.dataHome;
+    const int idleMs = setup.idleMs;
+    QTemporaryDir home;
+    QTemporaryDir freshData;
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                       dataHome.isEmpty() ? freshData.path() : dataHome);
+    if (!setup.shaderCache.isEmpty())
+        environment.insert(QStringLiteral("MESA_SHADER_CACHE_DIR"), setup.shaderCache);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(launchOption)});
-    std::optional<double> firstFrame;
-    while (!firstFrame && clock.elapsed() < 30'000 && process.state() != QProcess::NotRunning) {
+    process.start(program, arguments);
+    std::optional<Launch> result;
+    while (!result && clock.elapsed() < 30'000 && process.state() != QProcess::NotRunning) {
         if (process.canReadLine() || process.waitForReadyRead(100)) {
-            while (process.canReadLine())
-                if (process.readLine().trimmed() == firstFrameLine)
-                    firstFrame = double(clock.nsecsElapsed()) / 1e6;
+            while (!result && process.canReadLine()) {
+                const QList<QByteArray> words = process.readLine().trimmed().split(' ');
+                if (words.size() == 2 && words[0] == firstFrameLine)
+                    result = Launch{double(clock.nsecsElapsed()) / 1e6, words[1].toDouble()};
+            }
         }
     }
-    if (!process.waitForFinished(10'000))
+    if (result && idleMs > 0) {
+        QThread::msleep(2000);
+        const double before = cpuSeconds(process.processId());
+        QThread::msleep(static_cast<unsigned long>(idleMs));
+        result->idleCores = (cpuSeconds(process.processId()) - before) / (idleMs / 1000.0);
+    }
+    if (result)
+        result->webEngineProcesses = webEngineDescendants(process.processId());
+    if (!process.waitForFinished(10'000 + idleMs))
         process.kill();
     process.waitForFinished();
-    return firstFrame;
+    return result;
+}
+
+void ColdStart::compare(const QList<Case> &cases, int rounds)
+{
+    QList<QList<Launch>> launches(cases.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (qsizetype index = 0; index < cases.size(); ++index) {
+            if (const std::optional<Launch> one = cases[index].launch())
+                launches[index].append(*one);
+        }
+    }
+    double baseTime = 0;
+    double basePeak = 0;
+    for (qsizetype index = 0; index < cases.size(); ++index) {
+        QList<double> times;
+        QList<double> peaks;
+        QList<double> idle;
+        int webEngine = 0;
+        for (const Launch &one : launches[index]) {
+            times.append(one.milliseconds);
+            peaks.append(one.peakMiB);
+            if (one.idleCores >= 0)
+                idle.append(one.idleCores * 100);
+            webEngine += one.webEngineProcesses;
+        }
+        if (times.isEmpty()) {
+            say(QStringLiteral("  %1: no launch drew a frame").arg(cases[index].title));
+            continue;
+        }
+        const double time = percentile(times, 0.5);
+        const double peak = percentile(peaks, 0.5);
+        if (index == 0) {
+            baseTime = time;
+            basePeak = peak;
+        }
+        QString line =
+            QStringLiteral("  %1: %2 of %3 drew a frame; first frame median %4 ms (%5-%6), "
+                           "%7x; peak resident median %8 MiB, %9x")
+                .arg(cases[index].title)
+                .arg(times.size())
+                .arg(rounds)
+                .arg(number(time), number(percentile(times, 0)), number(percentile(times, 1)),
+                     number(time / baseTime, 2), number(peak, 1), number(peak / basePeak, 2));
+        if (!idle.isEmpty())
+            line += QStringLiteral("; idle CPU median %1 % of a core")
+                        .arg(number(percentile(idle, 0.5), 2));
+        line += QStringLiteral("; WebEngine processes started: %1").arg(webEngine);
+        say(line);
+    }
 }

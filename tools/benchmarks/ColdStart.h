@@ -1,21 +1,56 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 
-// A cold start of the real app (BrisvaleApp) to its first swapped frame, timed from the process
-// that starts it: the benchmark program runs again as a copy of the app with `launchOption`.
+class QQuickWindow;
+
+// Cold launches timed from outside: a child process is started with fresh HOME and
+// XDG_CACHE_HOME folders (no font, QML or shader cache survives from an earlier launch), says so
+// on its standard output when its first frame has been swapped, and quits (or, for an idle
+// figure, stays a while longer).
 namespace ColdStart {
 
-inline constexpr char launchOption[] = "--launch";
+// In the child: on the window's first swapped frame prints the line the parent waits for, with
+// the process's peak resident MiB, and quits `stayMs` later.
+void reportFirstFrame(QQuickWindow &window, int stayMs);
 
-// The launched copy: runs the app until its first frame has been swapped, tells the parent and
-// quits.
-int runLaunchedCopy(int argc, char **argv);
+struct Launch {
+    double milliseconds = 0;
+    double peakMiB = 0;
+    // CPU time over the idle stretch after the first frame, as a share of one core; negative
+    // when not measured.
+    double idleCores = -1;
+    // Processes of Qt WebEngine that the launch started.
+    int webEngineProcesses = 0;
+};
 
-// Milliseconds from starting a copy of this program with `dataHome` as XDG_DATA_HOME to its
-// first frame, as the parent sees it; none when it never came.
-std::optional<double> time(const QString &dataHome);
+struct LaunchSetup {
+    // XDG_DATA_HOME; empty: a fresh one.
+    QString dataHome;
+    // Mesa's shader cache (MESA_SHADER_CACHE_DIR), kept between launches; empty: the fresh
+    // XDG_CACHE_HOME holds it, so every shader is compiled again.
+    QString shaderCache;
+    // When positive, the CPU the process spends over this long, two seconds after its first
+    // frame, is measured.
+    int idleMs = 0;
+};
+
+// Starts `program` with `arguments` and fresh HOME and XDG_CACHE_HOME. None when no frame came.
+std::optional<Launch> launch(const QString &program, const QStringList &arguments,
+                             const LaunchSetup &setup = {});
+
+struct Case {
+    QString title;
+    std::function<std::optional<Launch>()> launch;
+};
+
+// Runs `rounds` rounds of one launch per case, the cases alternating so that a busy spell weighs
+// on all alike, and prints each case's medians and its ratio to the first case.
+void compare(const QList<Case> &cases, int rounds);
 
 } // namespace ColdStart

@@ -171,12 +171,28 @@ QList<double> timeSwitches(const QString &dataHome, const QString &listHost, int
     return times;
 }
 
+const char launchOption[] = "--launch";
+
+// The launched copy: the real app until its first frame, which it reports to the parent.
+int launchOnce(int argc, char **argv)
+{
+    BrisvaleApp app(argc, argv);
+    Console::setSink([](const QString &) {});
+    if (!app.start())
+        return 2;
+    auto *window = qobject_cast<QQuickWindow *>(app.engine().rootObjects().constFirst());
+    if (window == nullptr)
+        return 2;
+    ColdStart::reportFirstFrame(*window, 0);
+    return QGuiApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && std::strcmp(argv[1], ColdStart::launchOption) == 0)
-        return ColdStart::runLaunchedCopy(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], launchOption) == 0)
+        return launchOnce(argc, argv);
     if (argc > 3 && std::strcmp(argv[1], switchOption) == 0)
         return switchRepeatedly(argc, argv, QString::fromLocal8Bit(argv[2]),
                                 QString::fromLocal8Bit(argv[3]).toInt());
@@ -206,8 +222,10 @@ int main(int argc, char *argv[])
     const QList<double> switchTimes = timeSwitches(dataHome.path(), listHost.host(), switches);
     QList<double> launchTimes;
     for (int launch = 0; launch < launches; ++launch)
-        if (const std::optional<double> time = ColdStart::time(dataHome.path()))
-            launchTimes.append(*time);
+        if (const std::optional<ColdStart::Launch> cold = ColdStart::launch(
+                QCoreApplication::applicationFilePath(), {QString::fromLatin1(launchOption)},
+                {.dataHome = dataHome.path(), .shaderCache = {}, .idleMs = 0}))
+            launchTimes.append(cold->milliseconds);
     if (switchTimes.size() != switches || launchTimes.isEmpty()) {
         say(QStringLiteral("%1 of %2 switches and %3 of %4 launches drew a frame")
                 .arg(switchTimes.size())

@@ -20,17 +20,21 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
 namespace {
+
+const char launchOption[] = "--launch";
+const char plainWindowOption[] = "--plain-window";
 
 void say(const QString &line)
 {
@@ -43,24 +47,33 @@ QString number(double value, int decimals = 1)
     return QString::number(value, 'f', decimals);
 }
 
-void reportLaunches(const QString &title, const QList<double> &times, int launches)
+// A launched copy of the app, or with `plain` a plain Qt Quick window in the same process set-up
+// (WebEngine linked and initialised as the app does it): it tells its parent when its first frame
+// has been swapped, stays `stayMs` longer and quits.
+int launchOnce(int argc, char **argv, bool plain, int stayMs)
 {
-    say(QStringLiteral("  %1: %2 of %3 launches drew a frame; median %4 ms, fastest %5 ms, "
-                       "slowest %6 ms, first %7 ms")
-            .arg(title)
-            .arg(times.size())
-            .arg(launches)
-            .arg(number(percentile(times, 0.5)), number(percentile(times, 0)),
-                 number(percentile(times, 1)), number(times.value(0))));
-}
-
-QList<double> timeLaunches(int launches, const std::function<QString()> &dataHome)
-{
-    QList<double> times;
-    for (int launch = 0; launch < launches; ++launch)
-        if (const std::optional<double> time = ColdStart::time(dataHome()))
-            times.append(*time);
-    return times;
+    if (plain) {
+        QtWebEngineQuick::initialize();
+        QGuiApplication application(argc, argv);
+        QQmlApplicationEngine engine;
+        engine.loadData("import QtQuick\n"
+                        "Window { width: 390; height: 844; visible: true\n"
+                        "    Rectangle { anchors.fill: parent; color: \"white\" } }\n");
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+        if (window == nullptr)
+            return 2;
+        ColdStart::reportFirstFrame(*window, stayMs);
+        return QGuiApplication::exec();
+    }
+    BrisvaleApp app(argc, argv);
+    Console::setSink([](const QString &) {});
+    if (!app.start())
+        return 2;
+    auto *window = qobject_cast<QQuickWindow *>(app.engine().rootObjects().constFirst());
+    if (window == nullptr)
+        return 2;
+    ColdStart::reportFirstFrame(*window, stayMs);
+    return QGuiApplication::exec();
 }
 
 void reportScroll(const ScrollReport &report, double speed)
@@ -128,8 +141,10 @@ void reportFullDecode(const QString &file)
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 && std::strcmp(argv[1], ColdStart::launchOption) == 0)
-        return ColdStart::runLaunchedCopy(argc, argv);
+    if (argc > 1 &&
+        (std::strcmp(argv[1], launchOption) == 0 || std::strcmp(argv[1], plainWindowOption) == 0))
+        return launchOnce(argc, argv, std::strcmp(argv[1], plainWindowOption) == 0,
+                          argc > 2 ? std::atoi(argv[2]) : 0);
 
     // The app's store and documents live in a data home of this run, set before the app opens
     // its store.
@@ -167,17 +182,44 @@ int main(int argc, char *argv[])
     say(QStringLiteral("  %1 MiB on disk, made in %2 s")
             .arg(number(double(history.bytesOnDisk) / 1048576, 0), number(history.secondsToMake)));
 
-    say(QStringLiteral("Cold start to the first frame of the main screen:"));
-    std::vector<std::unique_ptr<QTemporaryDir>> firstLaunchHomes;
-    reportLaunches(QStringLiteral("first launch, onboarding cover"),
-                   timeLaunches(launches,
-                                [&] {
-                                    firstLaunchHomes.push_back(std::make_unique<QTemporaryDir>());
-                                    return firstLaunchHomes.back()->path();
-                                }),
-                   launches);
-    reportLaunches(QStringLiteral("later launch, %1 results stored").arg(results),
-                   timeLaunches(launches, [&] { return historyHome.path(); }), launches);
+    say(QStringLiteral("Cold start to the first frame, fresh HOME and XDG_CACHE_HOME each launch "
+                       "(ratios to the plain window without WebEngine):"));
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString plainWindow =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/bench_plainwindow");
+    const QString stored = historyHome.path();
+    // Launches that keep Mesa's shader cache show how much of a cold start is compiling the
+    // scene graph's shaders (the software renderer compiles each to machine code).
+    QTemporaryDir shaderCache;
+    ColdStart::launch(self, {QString::fromLatin1(launchOption)},
+                      {.dataHome = stored, .shaderCache = shaderCache.path(), .idleMs = 0});
+    ColdStart::compare(
+        {{QStringLiteral("plain Qt Quick window, no WebEngine"),
+          [&] { return ColdStart::launch(plainWindow, {}); }},
+         {QStringLiteral("plain Qt Quick window, WebEngine linked and initialised"),
+          [&] { return ColdStart::launch(self, {QString::fromLatin1(plainWindowOption)}); }},
+         {QStringLiteral("app, main screen, %1 results stored").arg(results),
+          [&] {
+              return ColdStart::launch(self, {QString::fromLatin1(launchOption)},
+                                       {.dataHome = stored, .shaderCache = {}, .idleMs = 0});
+          }},
+         {QStringLiteral("app, first launch, onboarding cover"),
+          [&] { return ColdStart::launch(self, {QString::fromLatin1(launchOption)}); }},
+         {QStringLiteral("app, main screen, Mesa's shader cache kept"),
+          [&] {
+              return ColdStart::launch(
+                  self, {QString::fromLatin1(launchOption)},
+                  {.dataHome = stored, .shaderCache = shaderCache.path(), .idleMs = 0});
+          }}},
+        launches);
+    say(QStringLiteral("At rest, 10 s from 2 s after the first frame:"));
+    ColdStart::compare({{QStringLiteral("app, main screen at rest"),
+                         [&] {
+                             return ColdStart::launch(
+                                 self, {QString::fromLatin1(launchOption), QStringLiteral("13000")},
+                                 {.dataHome = stored, .shaderCache = {}, .idleMs = 10'000});
+                         }}},
+                       1);
 
     say(QStringLiteral("Scrolling the history:"));
     const bool peakReset = resetPeakResident();
