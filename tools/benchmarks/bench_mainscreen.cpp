@@ -116,6 +116,18 @@ void reportScroll(const ScrollReport &report, double speed)
             .arg(report.pictureWaitsMs.size()));
 }
 
+// The item named `name` anywhere under `item`, searched through the item tree.
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // What building one cell would cost if its picture were decoded at full size on the GUI thread.
 void reportFullDecode(const QString &file)
 {
@@ -228,9 +240,9 @@ int main(int argc, char *argv[])
     auto *window = qobject_cast<QQuickWindow *>(app.engine().rootObjects().constFirst());
     AppData *appData = AppDataSingleton::existingInstance();
     appData->setTabSelection(1);
-    auto *grid = window->findChild<QQuickItem *>(QStringLiteral("historyGrid"));
+    // The storyboard's root view is an item of the window, not a QObject child of it.
+    QQuickItem *grid = findItem(window->contentItem(), QStringLiteral("historyGrid"));
     if (grid == nullptr || !waitForPicturesOnScreen(*grid, 30)) {
-
         say(QStringLiteral("the history's first pictures never showed"));
         return 1;
     }
