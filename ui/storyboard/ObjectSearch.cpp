@@ -2,10 +2,17 @@
 
 #include <QQuickItem>
 
+bool isClosedToSearch(const QObject *object)
+{
+    return object->inherits("QQuickWebEngineView");
+}
+
 QObject *findNamedObject(QObject *root, const QString &name)
 {
     if (root->objectName() == name)
         return root;
+    if (isClosedToSearch(root))
+        return nullptr;
     for (QObject *child : root->children())
         if (QObject *found = findNamedObject(child, name))
             return found;
