@@ -2,6 +2,7 @@
 
 #include "ArticleViewController.h"
 #include "BrisvaleConfig.h"
+#include "InAppBrowser.h"
 #include "LanguageSwitcher.h"
 #include "PreferencesViewController.h"
 #include "SignUpHandler.h"
@@ -34,6 +35,12 @@ void installSignIn()
     };
 }
 
+// The page host's links that leave the app's own page open in the in-app browser.
+void installPageHostBrowser()
+{
+    PreferencesViewController::services().presentInAppBrowser = presentInAppBrowser;
+}
+
 // The data location and so the store depend on the application's name, which must be set before
 // anything reads them. WebEngine must be set up before the application object too; its
 // processes start only when a page is first shown.
@@ -62,6 +69,7 @@ bool BrisvaleApp::start()
     // objects live on.
     LanguageSwitcher::shared().setWindowRootReplacement(&RootViewHost::replaceEveryRoot);
     installSignIn();
+    installPageHostBrowser();
     Storyboard::registerClass<ArticleViewController>();
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     m_engine.load(QUrl(QStringLiteral("qrc:/Brisvale/Main.qml")));

@@ -26,6 +26,10 @@ WebEngineView {
         else
             request.reject();
     }
+    onLoadingChanged: loadingInfo => {
+        if (loadingInfo.status !== WebEngineView.LoadStartedStatus)
+            view.controller.loadFinished(loadingInfo.url);
+    }
     // A link that asks for a window of its own opens here; its navigation is decided like any
     // other.
     onNewWindowRequested: request => view.url = request.requestedUrl

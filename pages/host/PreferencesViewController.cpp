@@ -167,6 +167,14 @@ bool PreferencesViewController::decidePolicyForNavigation(const QUrl &url)
     return allowed;
 }
 
+void PreferencesViewController::loadFinished(const QUrl &url)
+{
+    if (url.toString(QUrl::FullyEncoded) != QStringLiteral("about:blank#blocked"))
+        return;
+    Console::print(QStringLiteral("page blocked by the web view, loading it again"));
+    loadPage();
+}
+
 void PreferencesViewController::dismissAnimated()
 {
     dismiss();

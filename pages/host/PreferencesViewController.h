@@ -58,6 +58,11 @@ public:
 
     // The page's web view asks for each navigation's answer; it is given before this returns.
     Q_INVOKABLE bool decidePolicyForNavigation(const QUrl &url);
+    // Each load that the page's web view finished. Chromium replaces the page, without asking
+    // for a decision, by its own empty "about:blank#blocked" when a link is longer than its
+    // address limit; the page is loaded again then, since the onboarding cover has no other way
+    // out.
+    Q_INVOKABLE void loadFinished(const QUrl &url);
     // The outcome of an injected script, as `wrappedScript` reports it.
     Q_INVOKABLE void reportScriptResult(const QVariant &result) const;
 

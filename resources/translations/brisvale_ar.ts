@@ -146,17 +146,6 @@
     </message>
 </context>
 <context>
-    <name>OnboardingPlaceholderView</name>
-    <message>
-        <source>Welcome! Pick a photo, choose how much larger it should be, and get it back sharper, with every detail kept.</source>
-        <translation>مرحبًا! اختر صورة وحدّد مقدار تكبيرها، واحصل عليها أكثر وضوحًا مع الحفاظ على كل التفاصيل.</translation>
-    </message>
-    <message>
-        <source>Get Started</source>
-        <translation>ابدأ الآن</translation>
-    </message>
-</context>
-<context>
     <name>PhotoAccessAlert</name>
     <message>
         <source>“%1” Would Like to Add to Your Photos</source>

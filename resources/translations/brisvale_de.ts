@@ -146,17 +146,6 @@
     </message>
 </context>
 <context>
-    <name>OnboardingPlaceholderView</name>
-    <message>
-        <source>Welcome! Pick a photo, choose how much larger it should be, and get it back sharper, with every detail kept.</source>
-        <translation>Willkommen! Wähle ein Foto, bestimme, wie stark es vergrößert werden soll, und erhalte es schärfer zurück – mit allen Details.</translation>
-    </message>
-    <message>
-        <source>Get Started</source>
-        <translation>Los geht’s</translation>
-    </message>
-</context>
-<context>
     <name>PhotoAccessAlert</name>
     <message>
         <source>“%1” Would Like to Add to Your Photos</source>

@@ -146,17 +146,6 @@
     </message>
 </context>
 <context>
-    <name>OnboardingPlaceholderView</name>
-    <message>
-        <source>Welcome! Pick a photo, choose how much larger it should be, and get it back sharper, with every detail kept.</source>
-        <translation>Bienvenue ! Choisissez une photo, indiquez de combien l’agrandir, et récupérez-la plus nette, avec tous ses détails.</translation>
-    </message>
-    <message>
-        <source>Get Started</source>
-        <translation>Commencer</translation>
-    </message>
-</context>
-<context>
     <name>PhotoAccessAlert</name>
     <message>
         <source>“%1” Would Like to Add to Your Photos</source>

@@ -146,17 +146,6 @@
     </message>
 </context>
 <context>
-    <name>OnboardingPlaceholderView</name>
-    <message>
-        <source>Welcome! Pick a photo, choose how much larger it should be, and get it back sharper, with every detail kept.</source>
-        <translation>ברוכים הבאים! בחרו תמונה, קבעו בכמה להגדיל אותה וקבלו אותה חדה יותר, עם כל הפרטים.</translation>
-    </message>
-    <message>
-        <source>Get Started</source>
-        <translation>בואו נתחיל</translation>
-    </message>
-</context>
-<context>
     <name>PhotoAccessAlert</name>
     <message>
         <source>“%1” Would Like to Add to Your Photos</source>

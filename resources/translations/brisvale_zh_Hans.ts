@@ -146,17 +146,6 @@
     </message>
 </context>
 <context>
-    <name>OnboardingPlaceholderView</name>
-    <message>
-        <source>Welcome! Pick a photo, choose how much larger it should be, and get it back sharper, with every detail kept.</source>
-        <translation>欢迎！选一张照片，选好放大倍数，就能得到更清晰、细节完整的图片。</translation>
-    </message>
-    <message>
-        <source>Get Started</source>
-        <translation>开始使用</translation>
-    </message>
-</context>
-<context>
     <name>PhotoAccessAlert</name>
     <message>
         <source>“%1” Would Like to Add to Your Photos</source>

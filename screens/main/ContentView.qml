@@ -1,14 +1,16 @@
 // Not bound: the presentations make their content with a Loader, and Qt 6.4's Loader refuses a
 // component bound to the context it was declared in (the onboarding cover's content here).
 import QtQuick
+import Brisvale.Pages
 import Brisvale.Screens
 import Brisvale.Ui
 import Brisvale.Ui
 
 // The main screen: the upscale, history and settings pages, the one whose index AppData's
 // tabSelection holds on show, with the tab bar laid over their bottom; over everything the
-// onboarding cover and the alert that a save to the photo library succeeded. When it comes on
-// screen, AppData reloads the history, so the history page is filled before it is first opened.
+// onboarding cover (the app's onboarding page, which closes it through its own links) and the
+// alert that a save to the photo library succeeded. When it comes on screen, AppData reloads the
+// history, so the history page is filled before it is first opened.
 Item {
     id: root
 
@@ -72,7 +74,9 @@ Item {
             property: "showOnboardingLegacy"
         }
         content: Component {
-            OnboardingPlaceholderView {}
+            PreferencesViewControllerRepresentableForOnboarding {
+                objectName: "onboardingHost"
+            }
         }
     }
 

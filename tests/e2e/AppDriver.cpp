@@ -1,6 +1,7 @@
 #include "AppDriver.h"
 
 #include "Console.h"
+#include "ObjectSearch.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -21,6 +22,8 @@ QQuickItem *search(QQuickItem *root, const QString &objectName)
 {
     if (root->objectName() == objectName && isReallyVisible(root))
         return root;
+    if (isClosedToSearch(root))
+        return nullptr;
     for (QQuickItem *child : root->childItems()) {
         if (QQuickItem *found = search(child, objectName))
             return found;
@@ -51,15 +54,8 @@ QObject *AppDriver::findObject(const QString &objectName) const
     QQuickItem *root = m_window.contentItem();
     while (root->parentItem() != nullptr)
         root = root->parentItem();
-    QList<QQuickItem *> pending{root};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->objectName() == objectName)
-            return item;
-        if (QObject *found = item->findChild<QObject *>(objectName))
-            return found;
-        pending.append(item->childItems());
-    }
+    if (QObject *found = findNamedObject(root, objectName))
+        return found;
     return m_window.findChild<QObject *>(objectName);
 }
 

@@ -5,10 +5,16 @@
 #include "AppDriver.h"
 #include "BrisvaleApp.h"
 #include "Console.h"
+#include "HostedPageDriver.h"
+#include "PreferencesViewController.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -21,12 +27,106 @@ bool pickAndStartUpscale(AppDriver &driver, AppData &appData)
     return driver.tap(QStringLiteral("upscaleButton"));
 }
 
+bool onboardingClosed(AppDriver &driver, AppData &appData)
+{
+    return driver.waitUntil(
+        [&] {
+            return !appData.showOnboardingLegacy() &&
+                   driver.findObject(QStringLiteral("onboardingHost")) == nullptr;
+        },
+        QStringLiteral("the onboarding cover to close"));
+}
+
+// The onboarding page walked by its own controls: a subject, a purpose, on without an account,
+// and finish, which sends the answers to the app.
+bool walkOnboarding(AppDriver &driver, AppData &appData)
+{
+    HostedPageDriver page(driver, QStringLiteral("onboardingHost"));
+    if (!page.isLoaded())
+        return false;
+    for (const QString &control :
+         {QStringLiteral("#startBtn"), QStringLiteral("[data-answer=portraits]"),
+          QStringLiteral("#subjectNext"), QStringLiteral("[data-answer=printing]"),
+          QStringLiteral("#purposeNext"), QStringLiteral("#launchScreenBtn"),
+          QStringLiteral("#finishBtn")})
+        if (!page.click(control))
+            return false;
+    return onboardingClosed(driver, appData);
+}
+
+// Skip with answers the app cannot read: the page's answers turned into no JSON object, then
+// its skip link.
+bool skipWithBadData(AppDriver &driver, AppData &appData)
+{
+    HostedPageDriver page(driver, QStringLiteral("onboardingHost"));
+    return page.isLoaded() &&
+           page.run(QStringLiteral("answers.toJSON = () => undefined"),
+                    QStringLiteral("the unreadable answers")) &&
+           page.click(QStringLiteral("#skipLink")) && onboardingClosed(driver, appData);
+}
+
+bool onboardingShownAgain(AppDriver &driver, AppData &appData)
+{
+    if (!appData.showOnboardingLegacy()) {
+        AppDriver::fail(QStringLiteral("no onboarding after a skip that stored nothing"));
+        return false;
+    }
+    return HostedPageDriver(driver, QStringLiteral("onboardingHost")).isLoaded();
+}
+
+// The preferences page in a sheet, as the settings will show it: its close button closes it.
+bool preferencesPage(AppDriver &driver, QQmlEngine &engine, QQuickWindow &window)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\n"
+                      "import Brisvale.Pages\n"
+                      "import Brisvale.Ui\n"
+                      "Item {\n"
+                      "    id: holder\n"
+                      "    property bool shown: true\n"
+                      "    anchors.fill: parent\n"
+                      "    Sheet {\n"
+                      "        isPresented: TwoWayBinding { target: holder; property: \"shown\" }\n"
+                      "        content: Component {\n"
+                      "            PreferencesViewControllerRepresentableForSettings {\n"
+                      "                objectName: \"preferencesHost\"\n"
+                      "            }\n"
+                      "        }\n"
+                      "    }\n"
+                      "}\n",
+                      QUrl(QStringLiteral("qrc:/e2e/PreferencesSheet.qml")));
+    std::unique_ptr<QQuickItem> holder(qobject_cast<QQuickItem *>(component.create()));
+    if (holder == nullptr) {
+        AppDriver::fail(QStringLiteral("no preferences sheet: ") + component.errorString());
+        return false;
+    }
+    holder->setParentItem(window.contentItem());
+    HostedPageDriver page(driver, QStringLiteral("preferencesHost"));
+    if (!page.isLoaded())
+        return false;
+    if (!page.host()->closeBtn()->isVisible() || !page.host()->closeImg()->isVisible()) {
+        AppDriver::fail(QStringLiteral("the preferences page shows no close button"));
+        return false;
+    }
+    // A short address outside the app's hosts opens in the in-app browser over the page.
+    if (!page.run(QStringLiteral("location.href = 'http://127.0.0.1:9/'"),
+                  QStringLiteral("the outside link")) ||
+        !driver.tap(QStringLiteral("doneButton")) ||
+        !driver.waitUntil([&] { return !driver.isShown(QStringLiteral("doneButton")); },
+                          QStringLiteral("the in-app browser to close")))
+        return false;
+    return driver.tap(QStringLiteral("closeBtn")) &&
+           driver.waitUntil(
+               [&] {
+                   return !holder->property("shown").toBool() &&
+                          driver.findObject(QStringLiteral("preferencesHost")) == nullptr;
+               },
+               QStringLiteral("the preferences page to close"));
+}
+
 bool firstLaunch(AppDriver &driver, AppData &appData)
 {
-    // The onboarding cover comes first; its button stores the preferences and closes it.
-    if (!driver.tap(QStringLiteral("getStartedButton")) ||
-        !driver.waitUntil([&] { return !appData.showOnboardingLegacy(); },
-                          QStringLiteral("onboarding to close")))
+    if (!walkOnboarding(driver, appData))
         return false;
 
     if (!driver.tap(QStringLiteral("selectButton")) ||
@@ -119,7 +219,7 @@ bool relaunch(AppDriver &driver, AppData &appData, QQuickWindow &window)
 
 bool failedUpscale(AppDriver &driver, AppData &appData, const QString &expectedAlert)
 {
-    if (appData.showOnboardingLegacy() && !driver.tap(QStringLiteral("getStartedButton")))
+    if (appData.showOnboardingLegacy() && !walkOnboarding(driver, appData))
         return false;
     if (!pickAndStartUpscale(driver, appData) ||
         !driver.waitForAlert(QStringLiteral("errorAlert"), 30000))
@@ -153,7 +253,11 @@ int runPhase(const QString &phase, BrisvaleApp &app)
     if (phase == QLatin1String("first"))
         ok = firstLaunch(driver, *appData);
     else if (phase == QLatin1String("relaunch"))
-        ok = relaunch(driver, *appData, *window);
+        ok = relaunch(driver, *appData, *window) && preferencesPage(driver, app.engine(), *window);
+    else if (phase == QLatin1String("skip-bad-data"))
+        ok = skipWithBadData(driver, *appData);
+    else if (phase == QLatin1String("onboarding-again"))
+        ok = onboardingShownAgain(driver, *appData);
     else if (phase == QLatin1String("service-stopped"))
         ok = failedUpscale(driver, *appData, QStringLiteral("Unknown Error"));
     else if (phase == QLatin1String("service-slow"))

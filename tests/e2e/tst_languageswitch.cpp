@@ -3,6 +3,7 @@
 #include "AppDriver.h"
 #include "BrisvaleApp.h"
 #include "Console.h"
+#include "HostedPageDriver.h"
 #include "LanguageSwitcher.h"
 #include "LanguageViewController.h"
 #include "Storyboard.h"
@@ -118,8 +119,11 @@ bool chooseLanguage(AppDriver &driver, QQuickWindow &window, const QString &name
 
 bool switchAndBack(AppDriver &driver, QQuickWindow &window)
 {
-    // The first launch's onboarding cover closes first.
-    if (!driver.tap(u"getStartedButton"_s))
+    // The first launch's onboarding page is skipped first, with its own link.
+    HostedPageDriver onboarding(driver, u"onboardingHost"_s);
+    if (!onboarding.isLoaded() || !onboarding.click(u"#skipLink"_s) ||
+        !driver.waitUntil([&] { return driver.findObject(u"onboardingHost"_s) == nullptr; },
+                          u"the onboarding cover to close"_s))
         return false;
     return mainScreenIn(driver, window, english) && chooseLanguage(driver, window, u"עברית"_s) &&
            mainScreenIn(driver, window, hebrew) && chooseLanguage(driver, window, u"English"_s) &&

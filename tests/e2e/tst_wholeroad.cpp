@@ -1,6 +1,8 @@
 #include "BrisvaleApp.h"
 #include "TestSupport.h"
 #include "UpscaleServer.h"
+#include "UserDefaults.h"
+#include "UserDefaultsKeys.h"
 #include "WholeRoadPhases.h"
 
 #include <QDir>
@@ -52,6 +54,13 @@ class TestWholeRoad : public QObject {
         return result;
     }
 
+    // What the launches left in the app's store.
+    static std::optional<QString> storedOnboardPrefs(const QTemporaryDir &home)
+    {
+        UserDefaults defaults(home.filePath(QStringLiteral("data/Brisvale/UserDefaults.dat")));
+        return defaults.string(UserDefaultsKeys::onboardPrefs);
+    }
+
     static void writePhoto(const QTemporaryDir &home)
     {
         QVERIFY(
@@ -72,6 +81,10 @@ private slots:
         QCOMPARE(first.exitCode, 0);
         QCOMPARE(first.lines.first(), QStringLiteral("loadcount: 1"));
         QVERIFY(first.lines.contains(QStringLiteral("showOnboardingLegacy true")));
+        // The page's own answers, as its finishing link sent them.
+        QCOMPARE(storedOnboardPrefs(home),
+                 QStringLiteral(
+                     "%7B%22subject%22%3A%22portraits%22%2C%22purpose%22%3A%22printing%22%7D"));
         QVERIFY(first.lines.contains(QStringLiteral("upscale button tapped")));
         QVERIFY(first.lines.contains(QStringLiteral("Image saved successfully to Photos")));
         QCOMPARE(service.lastUpload()->url.query().section(QLatin1Char('&'), 0, 0),
@@ -85,6 +98,20 @@ private slots:
         // Onboarding is done now, so the launch count goes on from the first launch's 1.
         QCOMPARE(second.lines.first(), QStringLiteral("loadcount: 2"));
         QVERIFY(second.lines.contains(QStringLiteral("showOnboardingLegacy false")));
+    }
+
+    void skipWithBadDataLeavesOnboardingForTheNextLaunch()
+    {
+        QTemporaryDir home;
+        UpscaleServer service;
+        QVERIFY(service.listen() != 0);
+        const Launch skipped = launch(QStringLiteral("skip-bad-data"), home, service.baseAddress());
+        QCOMPARE(skipped.exitCode, 0);
+        QCOMPARE(storedOnboardPrefs(home), std::nullopt);
+
+        const Launch next = launch(QStringLiteral("onboarding-again"), home, service.baseAddress());
+        QCOMPARE(next.exitCode, 0);
+        QVERIFY(next.lines.contains(QStringLiteral("showOnboardingLegacy true")));
     }
 
     void failureRoads_data()

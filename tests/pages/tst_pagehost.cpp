@@ -6,6 +6,7 @@
 #include "PreferencesViewController.h"
 #include "ScreenFixture.h"
 #include "TestSupport.h"
+#include "TextHelpers.h"
 #include "UserDefaults.h"
 #include "ViewControllerHost.h"
 
@@ -186,6 +187,50 @@ private slots:
         QTRY_COMPARE(page->webView()->property("title").toString(), u"still here"_s);
         QCOMPARE(console.lines().filter(u"\u2728"_s).size(), 1);
         QVERIFY(m_fixture->root()->property("onboardingShown").toBool());
+    }
+
+    // Answers the page itself sends with its finish button, grown past what a person types.
+    void hugeAnswersFromThePage_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("100,000 characters, stored and read back") << 100000 << true;
+        // Chromium puts its own empty page in place of ours for an address over 2 MB, without
+        // asking: the page comes back and nothing reaches the app.
+        QTest::newRow("past the browser's address limit") << 3000000 << false;
+    }
+
+    void hugeAnswersFromThePage()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, stored);
+        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        QVERIFY(page);
+        ConsoleCapture console;
+        inPage(page,
+               u"answers.note = 'x'.repeat(%1); document.querySelector('#finishBtn').click()"_s.arg(
+                   length));
+        if (stored) {
+            QTRY_VERIFY(!m_fixture->root()->property("onboardingShown").toBool());
+            // What the onboarding check reads back at the next launch is the page's object.
+            const std::optional<QString> prefs = UserDefaults::standard().string(u"onboardPrefs"_s);
+            QVERIFY(prefs);
+            const std::optional<QVariantMap> object =
+                jsonDictionary(PercentEncoding::decoded(*prefs).value_or(QString()));
+            QVERIFY(object);
+            QCOMPARE(object->value(u"note"_s).toString(), QString(length, u'x'));
+        } else {
+            QTRY_VERIFY(
+                console.lines().contains(u"page blocked by the web view, loading it again"_s));
+            QTRY_VERIFY(!page->webView()->property("loading").toBool() &&
+                        page->webView()->property("title").toString() == u"Brisvale"_s);
+            inPage(page, u"document.title = 'still here'"_s);
+            QTRY_COMPARE(page->webView()->property("title").toString(), u"still here"_s);
+            QVERIFY(m_fixture->root()->property("onboardingShown").toBool());
+            QVERIFY(!UserDefaults::standard().contains(u"onboardPrefs"_s));
+        }
+        // One answer for the finishing link; the page loaded again is its own file.
+        QCOMPARE(console.lines().filter(u"\u2728"_s).size(), 1);
     }
 
     void preferencesPageShowsItsCloseButtonAndCloses()

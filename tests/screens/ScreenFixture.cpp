@@ -1,5 +1,7 @@
 #include "ScreenFixture.h"
 
+#include "ObjectSearch.h"
+
 #include <QQmlComponent>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -49,33 +51,14 @@ QQuickItem *ScreenFixture::find(const QString &objectName) const
     return qobject_cast<QQuickItem *>(findObject(objectName));
 }
 
-namespace {
-// Looks through both trees: objects own non-visual children, items hold visual children that
-// other objects own (presentations put their panels into the window's overlay).
-QObject *findIn(QObject *object, const QString &objectName)
-{
-    if (object->objectName() == objectName)
-        return object;
-    for (QObject *child : object->children())
-        if (QObject *found = findIn(child, objectName))
-            return found;
-    if (auto *item = qobject_cast<QQuickItem *>(object))
-        for (QQuickItem *child : item->childItems())
-            if (child->parent() != object)
-                if (QObject *found = findIn(child, objectName))
-                    return found;
-    return nullptr;
-}
-} // namespace
-
 QObject *ScreenFixture::findObject(const QString &objectName) const
 {
-    return findIn(m_window.contentItem(), objectName);
+    return findNamedObject(m_window.contentItem(), objectName);
 }
 
 QQuickItem *ScreenFixture::findUnder(QQuickItem *root, const QString &objectName)
 {
-    return qobject_cast<QQuickItem *>(findIn(root, objectName));
+    return qobject_cast<QQuickItem *>(findNamedObject(root, objectName));
 }
 
 QPointF ScreenFixture::centreOf(const QQuickItem *item)

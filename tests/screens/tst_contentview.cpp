@@ -1,20 +1,26 @@
 #include "AppDataSingleton.h"
+#include "BrisvaleConfig.h"
 #include "Bundle.h"
 #include "Documents.h"
 #include "Haptics.h"
 #include "ImageCoding.h"
+#include "PreferencesViewController.h"
 #include "ScreenFixture.h"
 #include "TestSupport.h"
 #include "UserDefaults.h"
 #include "UserDefaultsKeys.h"
+#include "ViewControllerHost.h"
 
 #include <QFile>
 #include <QQmlListReference>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_MainPlugin)
 
 namespace {
 
@@ -40,6 +46,21 @@ class TestContentView : public QObject {
         return m_screen->findObject(presentation)->property("isShown").toBool();
     }
 
+    // The page host in the onboarding cover, once its page file has loaded.
+    PreferencesViewController *loadedOnboardingPage() const
+    {
+        auto *representable =
+            qobject_cast<ViewControllerHost *>(find(QStringLiteral("onboardingHost")));
+        auto *page =
+            representable != nullptr
+                ? qobject_cast<PreferencesViewController *>(representable->viewController())
+                : nullptr;
+        const bool loaded = page != nullptr && page->webView() != nullptr &&
+                            page->webView()->property("url").toUrl().isLocalFile() &&
+                            !page->webView()->property("loading").toBool();
+        return loaded ? page : nullptr;
+    }
+
     void open()
     {
         m_screen = std::make_unique<ScreenFixture>(scene);
@@ -63,30 +84,40 @@ class TestContentView : public QObject {
         }
     }
 
+public:
+    static void initMain() { QtWebEngineQuick::initialize(); }
+
 private slots:
     void cleanup() { m_screen.reset(); }
 
-    void firstLaunchShowsTheOnboardingCoverUntilItsButton()
+    void firstLaunchShowsTheOnboardingPageUntilItsLinkClosesIt()
     {
         QCOMPARE(AppDataSingleton::existingInstance(), nullptr);
         open();
         QVERIFY(appData().showOnboardingLegacy());
         QTRY_VERIFY(isShown(QStringLiteral("onboardingCover")));
-        QTRY_VERIFY(find(QStringLiteral("getStartedButton")) != nullptr);
-        QCOMPARE(find(QStringLiteral("appName"))->property("text").toString(),
-                 QStringLiteral("Brisvale"));
-        // The cover lies over the whole window, tab bar included.
+        PreferencesViewController *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = loadedOnboardingPage()) != nullptr, 20000);
+        // The cover and the page in it lie over the whole window, tab bar included.
         QQuickItem *panel = find(QStringLiteral("coverPanel"));
         QTRY_COMPARE(panel->y(), 0.0);
         QCOMPARE(panel->height(), qreal(ScreenFixture::windowHeight));
+        QCOMPARE(page->webView()->mapRectToScene(page->webView()->boundingRect()),
+                 QRectF(0, 0, ScreenFixture::windowWidth, ScreenFixture::windowHeight));
 
-        m_screen->tap(find(QStringLiteral("getStartedButton")));
-        QVERIFY(!appData().showOnboardingLegacy());
+        // The page finishes with its preferences link; the bridge stores them and dismisses the
+        // page, which closes the cover.
+        QMetaObject::invokeMethod(
+            page->webView(), "runJavaScript",
+            Q_ARG(QString, QStringLiteral("location.href = 'http://%1/changePref/%7B%7D'")
+                               .arg(QString::fromUtf8(BrisvaleConfig::webHost))));
+        QTRY_VERIFY(!appData().showOnboardingLegacy());
         QCOMPARE(UserDefaults::standard().string(UserDefaultsKeys::onboardPrefs),
                  QStringLiteral("%7B%7D"));
         QCOMPARE(UserDefaults::standard().string(UserDefaultsKeys::userPersonaFromOnboarding),
                  QStringLiteral("{}"));
         QTRY_VERIFY(!isShown(QStringLiteral("onboardingCover")));
+        QTRY_VERIFY(find(QStringLiteral("onboardingHost")) == nullptr);
 
         // The next launch finds onboarding done.
         ConsoleCapture console;

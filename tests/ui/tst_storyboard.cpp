@@ -1,5 +1,7 @@
 #include "Storyboard.h"
 #include "TestSupport.h"
+#include "UserDefaults.h"
+#include "UserDefaultsKeys.h"
 #include "ViewController.h"
 #include "ViewControllerScene.h"
 
@@ -108,6 +110,8 @@ private:
 
 void StoryboardTest::initTestCase()
 {
+    // A launch after onboarding: the main screen shows no web page, so no browser engine starts.
+    UserDefaults::standard().setString(UserDefaultsKeys::onboardPrefs, u"%7B%7D"_s);
     m_engine.addImportPath(QStringLiteral("qrc:/"));
     Storyboard::registerClass<PreferencesViewController>();
     Storyboard::registerClass<LanguageViewController>();

@@ -2,6 +2,8 @@
 #include "ScreenFixture.h"
 #include "Storyboard.h"
 #include "TestSupport.h"
+#include "UserDefaults.h"
+#include "UserDefaultsKeys.h"
 #include "ViewController.h"
 #include "ViewControllerHost.h"
 
@@ -63,7 +65,14 @@ class ViewControllersTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Storyboard::registerClass<ArticleViewController>(); }
+    void initTestCase()
+    {
+        Storyboard::registerClass<ArticleViewController>();
+        // A launch after onboarding: the main screen shows no web page, so no browser engine
+        // starts.
+        UserDefaults::standard().setString(UserDefaultsKeys::onboardPrefs,
+                                           QStringLiteral("%7B%7D"));
+    }
     void layoutPasses();
     void sceneSendsActions();
     void closeClearsTheFlagOfTheSheet();

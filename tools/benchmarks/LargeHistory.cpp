@@ -3,9 +3,9 @@
 #include "Documents.h"
 #include "ImageCoding.h"
 #include "ImageUpscalerService.h"
-#include "OnboardingPlaceholder.h"
 #include "SyntheticPhoto.h"
 #include "UserDefaults.h"
+#include "UserDefaultsKeys.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,7 +42,8 @@ LargeHistory makeLargeHistory(int count)
     QElapsedTimer clock;
     clock.start();
     LargeHistory history;
-    OnboardingPlaceholder::storePreferences(UserDefaults::standard(), {});
+    // Onboarding done, as the page's link leaves it with no answers, so the launch shows the tabs.
+    UserDefaults::standard().setString(UserDefaultsKeys::onboardPrefs, QStringLiteral("%7B%7D"));
     const QList<int> photoWidths = {1024, 1100, 960, 1180};
     const QList<Variant> variants = QtConcurrent::blockingMapped(photoWidths, makeVariant);
 

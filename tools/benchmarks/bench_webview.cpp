@@ -1,7 +1,14 @@
 // Time from asking to show a page to its first paint: the app's web view (made lazily, with the
 // app's profile, link decisions and certificate pinning) beside a bare WebEngineView loading the
-// same page, each in fresh processes, alternately. Run under xvfb-run; as root, with
-// QTWEBENGINE_DISABLE_SANDBOX=1 (see README.md).
+// same page, each in fresh processes, alternately. With --onboarding-cover, the onboarding cover
+// coming up with the app's own page in its host beside a bare WebEngineView loading the same page
+// file. Run under xvfb-run; as root, with QTWEBENGINE_DISABLE_SANDBOX=1 (see README.md).
+
+#include "AppInfo.h"
+#include "Bundle.h"
+#include "PercentEncoding.h"
+#include "PreferencesViewController.h"
+#include "ViewControllerHost.h"
 
 #include "WebHostServer.h"
 
@@ -22,12 +29,49 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Brisvale_MainPlugin)
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// One process: shows `address` with the scene `view` ("AppWebView" or "BareWebView") and prints
+const QString coverScene = u"OnboardingCover"_s;
+
+// The web view that shows the scene's page once it has been asked for: the bare and app views'
+// own, or the one the page host in the cover puts into its place.
+QObject *webViewOf(const QString &view, QQuickItem *scene, QQuickWindow &window)
+{
+    if (view != coverScene)
+        return scene->findChild<QObject *>(u"webEngineView"_s);
+    // The cover lives in the window's overlay, beside the scene.
+    QList<QQuickItem *> pending{window.contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (auto *host = qobject_cast<ViewControllerHost *>(item);
+            host != nullptr && host->objectName() == u"onboardingHost") {
+            auto *page = qobject_cast<PreferencesViewController *>(host->viewController());
+            return page != nullptr ? page->webView() : nullptr;
+        }
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+// The installed page file with the query that the page host sends on a first launch.
+QString onboardingPageAddress()
+{
+    const std::optional<QString> file = Bundle::resourceFilePath(u"onboarding.html"_s);
+    if (!file)
+        return {};
+    QUrl address = QUrl::fromLocalFile(*file);
+    address.setQuery(QString::fromLatin1(PercentEncoding::encodedForQuery(
+                         AppInfo::current().webQueryString() + u"&pageType=onboarding"_s)),
+                     QUrl::StrictMode);
+    return address.toString(QUrl::FullyEncoded);
+}
+
+// One process: shows `address` with the scene `view` ("AppWebView" or "BareWebView"), or brings
+// up the "OnboardingCover" with the page its host loads, and prints
 // the milliseconds from the ask to the first frame swapped after the page finished loading.
 int showOnce(int argc, char **argv, const QString &view, const QString &address)
 {
@@ -60,16 +104,17 @@ int showOnce(int argc, char **argv, const QString &view, const QString &address)
     // Ask once the window is on screen, so both sides start from the same settled state.
     QTimer::singleShot(500, [&] {
         clock.start();
-        scene->setProperty("address", address);
-        QObject *web = scene->findChild<QObject *>(u"webEngineView"_s);
-        if (web == nullptr) {
-            QCoreApplication::exit(2);
-            return;
-        }
+        if (view == coverScene)
+            scene->setProperty("shown", true);
+        else
+            scene->setProperty("address", address);
         // The page has painted at the first frame swapped once its load has finished.
         auto *poll = new QTimer(&window);
-        QObject::connect(poll, &QTimer::timeout, &window, [&loaded, &window, web] {
-            if (!loaded && !web->property("loading").toBool() &&
+        QObject::connect(poll, &QTimer::timeout, &window, [&, view] {
+            // The cover's page host makes its web view when the cover's content is made.
+            QObject *web = webViewOf(view, scene.get(), window);
+            if (!loaded && web != nullptr && !web->property("url").toUrl().isEmpty() &&
+                !web->property("loading").toBool() &&
                 web->property("loadProgress").toInt() == 100) {
                 loaded = true;
                 window.update();
@@ -100,18 +145,28 @@ int main(int argc, char *argv[])
     const QCommandLineOption roundsOption(u"rounds"_s, u"Rounds of each side (default 7)."_s,
                                           u"N"_s, u"7"_s);
     parser.addOption(roundsOption);
+    const QCommandLineOption coverOption(
+        u"onboarding-cover"_s,
+        u"The onboarding cover with the app's page beside a bare view of the page file."_s);
+    parser.addOption(coverOption);
     parser.process(application);
+    const bool cover = parser.isSet(coverOption);
+    // The bare view's copy of the page file lives as long as the run, in a home of its own.
+    QTemporaryDir pageHome;
+    qputenv("XDG_DATA_HOME", pageHome.filePath(u"data"_s).toLocal8Bit());
 
     WebHostServer host(WebHostServer::builtCertificate(), WebHostServer::builtKey());
     if (host.listen() == 0)
         return 2;
     const QString address =
-        u"https://"_s + host.host() + u"/wellness/terms.php?appname=Brisvale&lang=en&iOS"_s;
+        cover ? onboardingPageAddress()
+              : u"https://"_s + host.host() + u"/wellness/terms.php?appname=Brisvale&lang=en&iOS"_s;
+    const QString appSide = cover ? coverScene : u"AppWebView"_s;
 
     QMap<QString, QList<double>> times;
     const int rounds = parser.value(roundsOption).toInt();
     for (int round = 0; round < rounds; ++round) {
-        for (const QString &view : {u"AppWebView"_s, u"BareWebView"_s}) {
+        for (const QString &view : {appSide, u"BareWebView"_s}) {
             QTemporaryDir home; // fresh caches and profile for every process
             QProcess child;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -138,10 +193,11 @@ int main(int argc, char *argv[])
             times[view].append(ms);
         }
     }
-    const double app = median(times.value(u"AppWebView"_s));
+    const double app = median(times.value(appSide));
     const double bare = median(times.value(u"BareWebView"_s));
-    std::printf("ask to first paint, median of %d: app web view %.1f ms, bare WebEngineView "
+    std::printf("ask to first paint, median of %d: %s %.1f ms, bare WebEngineView "
                 "%.1f ms, ratio %.2f (goal at most 1.2)\n",
-                rounds, app, bare, app / bare);
+                rounds, cover ? "onboarding cover with the app's page" : "app web view", app, bare,
+                app / bare);
     return app / bare <= 1.2 ? 0 : 1;
 }

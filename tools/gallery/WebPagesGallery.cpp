@@ -2,10 +2,12 @@
 
 #include "ArticleViewController.h"
 #include "InAppBrowser.h"
+#include "PreferencesViewController.h"
 #include "Storyboard.h"
 
 #include <QQmlEngine>
 #include <QQmlProperty>
+#include <QUrlQuery>
 
 WebPagesGallery::WebPagesGallery(QObject *parent)
     : QObject(parent), m_webHost(WebHostServer::builtCertificate(), WebHostServer::builtKey())
@@ -15,6 +17,9 @@ WebPagesGallery::WebPagesGallery(QObject *parent)
     m_linkPolicy.emplace(m_webHost.host());
     Storyboard::registerClass(QStringLiteral("ArticleViewController"),
                               [this] { return new ArticleViewController(*m_linkPolicy); });
+    Storyboard::registerClass<PreferencesViewController>();
+    m_hostedPageTimer.setInterval(100);
+    connect(&m_hostedPageTimer, &QTimer::timeout, this, &WebPagesGallery::advanceHostedPage);
 }
 
 WebPagesGallery::~WebPagesGallery() = default;
@@ -39,6 +44,49 @@ void WebPagesGallery::showInAppBrowser(QQuickItem *slot, const QString &urlStrin
     auto browser = std::make_unique<InAppBrowserController>(QUrl(urlString));
     browser->setEngine(qmlEngine(slot));
     show(std::move(browser), slot);
+}
+
+void WebPagesGallery::showHostedPage(QQuickItem *slot, const QString &fileName,
+                                     const QString &language, const QString &script)
+{
+    std::unique_ptr<ViewController> made(
+        Storyboard::main(qmlEngine(slot))
+            .instantiateViewController(QStringLiteral("PreferencesViewController")));
+    if (auto *host = qobject_cast<PreferencesViewController *>(made.get())) {
+        host->fileName = fileName;
+        host->closeFlag = fileName == QStringLiteral("onboarding");
+    }
+    show(std::move(made), slot);
+    m_hostedPageLanguage = language;
+    m_hostedPageScript = script;
+    m_hostedPageTimer.start();
+}
+
+void WebPagesGallery::advanceHostedPage()
+{
+    auto *host = qobject_cast<PreferencesViewController *>(m_shown.get());
+    QQuickItem *view = host != nullptr ? host->webView() : nullptr;
+    if (view == nullptr) {
+        m_hostedPageTimer.stop();
+        return;
+    }
+    if (view->property("loading").toBool())
+        return;
+    // The page takes its language from its address, as the app's language setting gives it.
+    const QUrl address = view->property("url").toUrl();
+    QUrlQuery query(address);
+    QString script = m_hostedPageScript;
+    if (query.queryItemValue(QStringLiteral("lang")) != m_hostedPageLanguage) {
+        query.removeAllQueryItems(QStringLiteral("lang"));
+        query.addQueryItem(QStringLiteral("lang"), m_hostedPageLanguage);
+        QUrl translated = address;
+        translated.setQuery(query);
+        script =
+            QStringLiteral("location.replace('%1')").arg(translated.toString(QUrl::FullyEncoded));
+    } else {
+        m_hostedPageTimer.stop();
+    }
+    QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script));
 }
 
 void WebPagesGallery::show(std::unique_ptr<ViewController> controller, QQuickItem *slot)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QQuickItem>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -30,11 +31,21 @@ public:
     Q_INVOKABLE void showArticle(QQuickItem *slot, const QString &urlString);
     // Shows the in-app browser's view for `urlString`, filling `slot`.
     Q_INVOKABLE void showInAppBrowser(QQuickItem *slot, const QString &urlString);
+    // Shows the app's own page in its host ("onboarding" or "changePref"), filling `slot`, in
+    // `language` (a code the page reads from its query), and runs `script` in it once it has
+    // loaded.
+    Q_INVOKABLE void showHostedPage(QQuickItem *slot, const QString &fileName,
+                                    const QString &language, const QString &script);
 
 private:
     void show(std::unique_ptr<ViewController> controller, QQuickItem *slot);
+    // One look at the hosted page on its way to the wanted language and script.
+    void advanceHostedPage();
 
     WebHostServer m_webHost;
     std::optional<DeeplinkHandler> m_linkPolicy;
     std::unique_ptr<ViewController> m_shown;
+    QTimer m_hostedPageTimer;
+    QString m_hostedPageLanguage;
+    QString m_hostedPageScript;
 };

@@ -2,6 +2,7 @@
 
 #include "AlertController.h"
 #include "Console.h"
+#include "ObjectSearch.h"
 #include "Presentation.h"
 #include "ViewControllerScene.h"
 
@@ -16,23 +17,6 @@ const QString presentationUrl =
     QStringLiteral("qrc:/Brisvale/Ui/storyboard/ViewControllerPresentation.qml");
 const QString alertPresentationUrl =
     QStringLiteral("qrc:/Brisvale/Ui/storyboard/AlertPresentation.qml");
-
-// Looks through both trees: objects own non-visual children, items hold visual children that
-// other objects may own.
-QObject *findNamed(QObject *object, const QString &name)
-{
-    if (object->objectName() == name)
-        return object;
-    for (QObject *child : object->children())
-        if (QObject *found = findNamed(child, name))
-            return found;
-    if (auto *item = qobject_cast<QQuickItem *>(object))
-        for (QQuickItem *child : item->childItems())
-            if (child->parent() != object)
-                if (QObject *found = findNamed(child, name))
-                    return found;
-    return nullptr;
-}
 
 QString describe(const QObject *object)
 {
@@ -98,7 +82,7 @@ QStringList ViewController::outletNames() const
 QString ViewController::connectOutlets(QQuickItem *scene)
 {
     for (const Outlet &outlet : m_outlets) {
-        QObject *found = findNamed(scene, outlet.name);
+        QObject *found = findNamedObject(scene, outlet.name);
         if (found == nullptr || !outlet.connect(found))
             return outlet.name;
     }

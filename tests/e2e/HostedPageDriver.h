@@ -1,0 +1,35 @@
+#pragma once
+
+#include "PreferencesViewController.h"
+
+#include <QPointer>
+#include <QString>
+
+class AppDriver;
+class QQuickItem;
+
+// Drives the app's own page inside its page host as a person would: every step clicks an element
+// of the page, inside the page, so the page itself sends its links to the app.
+class HostedPageDriver {
+public:
+    // Waits until the host shown by the representable named `hostName` has loaded its page.
+    HostedPageDriver(AppDriver &driver, const QString &hostName);
+
+    bool isLoaded() const { return m_host != nullptr; }
+    PreferencesViewController *host() const { return m_host; }
+
+    // Clicks the element `selector` finds, after checking that a person could click it (it is
+    // there, laid out and enabled).
+    bool click(const QString &selector);
+    // Runs `script` in the page and waits until it has run.
+    bool run(const QString &script, const QString &what);
+
+private:
+    QQuickItem *webView() const;
+    // The page's answer to `expression`, as a text; empty when the page has gone.
+    QString evaluate(const QString &expression);
+
+    AppDriver &m_driver;
+    QPointer<PreferencesViewController> m_host;
+    int m_scripts = 0;
+};
