@@ -17,6 +17,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+#include <algorithm>
+
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_PagesPlugin)
@@ -93,11 +95,19 @@ private slots:
     void firstLaunchShowsTheOnboardingPageUntilItsLinkClosesIt()
     {
         QCOMPARE(AppDataSingleton::existingInstance(), nullptr);
+        const ConsoleCapture launch;
         open();
         QVERIFY(appData().showOnboardingLegacy());
         QTRY_VERIFY(isShown(QStringLiteral("onboardingCover")));
         PreferencesViewController *page = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((page = loadedOnboardingPage()) != nullptr, 20000);
+        // One cover, one page host, one load of its page.
+        const QStringList lines = launch.lines();
+        QCOMPARE(std::count_if(lines.cbegin(), lines.cend(),
+                               [](const QString &line) {
+                                   return line.startsWith(QLatin1String("url to send 2:"));
+                               }),
+                 1);
         // The cover and the page in it lie over the whole window, tab bar included.
         QQuickItem *panel = find(QStringLiteral("coverPanel"));
         QTRY_COMPARE(panel->y(), 0.0);

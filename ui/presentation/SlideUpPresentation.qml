@@ -30,8 +30,12 @@ Item {
     readonly property bool isShown: popup.visible
     readonly property real panelHeight: panel.height
 
-    // Every showing gets new content, also one that starts while the last is still closing.
+    // Every showing gets new content, also one that starts while the last is still closing. A
+    // value that is true from the start comes both on completion and as its first change: that
+    // is one showing, and its content is made once.
     function present(): void {
+        if (loader.active && !closing.running)
+            return;
         closing.stop();
         loader.active = false;
         loader.active = true;
