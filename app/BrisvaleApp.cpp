@@ -5,8 +5,10 @@
 #include "InAppBrowser.h"
 #include "LanguageSwitcher.h"
 #include "PreferencesViewController.h"
+#include "ServiceAddresses.h"
 #include "SignUpHandler.h"
 #include "Storyboard.h"
+#include "TestSeams.h"
 #include "UserDefaults.h"
 #include "ViewControllerHost.h"
 
@@ -23,9 +25,14 @@ Q_IMPORT_QML_PLUGIN(BrisvalePlugin)
 
 namespace {
 
-// The hosted page's sign-up links start the sign-ins; the handler is made on the first one.
+// The hosted page's sign-up links start the sign-ins; the handler and its services are made on
+// the first one, so a test build moves the services before that.
 void installSignIn()
 {
+    if (const std::optional<QUrl> database = TestSeams::documentDatabaseAddress())
+        ServiceAddresses::moveDocumentDatabase(*database);
+    if (const std::optional<QUrl> provider = TestSeams::identityProviderAddress())
+        ServiceAddresses::moveIdentityProvider(*provider);
     PreferencesViewController::Services &services = PreferencesViewController::services();
     services.startSignInWithApple = [](SignInPageHost &page) {
         SignUpHandler::shared().startSignInWithApple(page);

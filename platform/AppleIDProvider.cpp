@@ -1,6 +1,7 @@
 #include "AppleIDProvider.h"
 
 #include "BrisvaleConfig.h"
+#include "ServiceAddresses.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,11 +59,12 @@ AppleIDProvider::AppleIDProvider(OAuthProvider provider, OpenInBrowser openInBro
 AppleIDProvider &AppleIDProvider::shared()
 {
     static AppleIDProvider provider(
-        OAuthProvider{QUrl(QString::fromUtf8(BrisvaleConfig::appleAuthorizationUrl)),
-                      QUrl(QString::fromUtf8(BrisvaleConfig::appleTokenUrl)),
-                      QString::fromUtf8(BrisvaleConfig::appleClientId),
-                      QString::fromUtf8(BrisvaleConfig::appleClientSecret),
-                      QStringLiteral("name email"), BrisvaleConfig::signInRedirectPort},
+        OAuthProvider{
+            ServiceAddresses::identityProviderEndpoint(BrisvaleConfig::appleAuthorizationUrl),
+            ServiceAddresses::identityProviderEndpoint(BrisvaleConfig::appleTokenUrl),
+            QString::fromUtf8(BrisvaleConfig::appleClientId),
+            QString::fromUtf8(BrisvaleConfig::appleClientSecret), QStringLiteral("name email"),
+            BrisvaleConfig::signInRedirectPort},
         openInDesktopBrowser);
     return provider;
 }

@@ -1,6 +1,6 @@
 #include "DocumentDatabase.h"
 
-#include "BrisvaleConfig.h"
+#include "ServiceAddresses.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -62,7 +62,7 @@ DocumentDatabase::DocumentDatabase(QUrl databaseAddress)
 
 DocumentDatabase &DocumentDatabase::defaultDatabase()
 {
-    static DocumentDatabase database(QUrl(QString::fromUtf8(BrisvaleConfig::documentDatabase)));
+    static DocumentDatabase database(ServiceAddresses::documentDatabase());
     return database;
 }
 

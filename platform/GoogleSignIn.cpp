@@ -1,6 +1,7 @@
 #include "GoogleSignIn.h"
 
 #include "BrisvaleConfig.h"
+#include "ServiceAddresses.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,12 +29,14 @@ GoogleSignIn::GoogleSignIn(OAuthProvider provider, QUrl userinfoUrl, OpenInBrows
 GoogleSignIn &GoogleSignIn::sharedInstance()
 {
     static GoogleSignIn signIn(
-        OAuthProvider{QUrl(QString::fromUtf8(BrisvaleConfig::googleAuthorizationUrl)),
-                      QUrl(QString::fromUtf8(BrisvaleConfig::googleTokenUrl)),
-                      QString::fromUtf8(BrisvaleConfig::googleClientId),
-                      QString::fromUtf8(BrisvaleConfig::googleClientSecret),
-                      QStringLiteral("openid email profile"), BrisvaleConfig::signInRedirectPort},
-        QUrl(QString::fromUtf8(BrisvaleConfig::googleUserinfoUrl)), openInDesktopBrowser);
+        OAuthProvider{
+            ServiceAddresses::identityProviderEndpoint(BrisvaleConfig::googleAuthorizationUrl),
+            ServiceAddresses::identityProviderEndpoint(BrisvaleConfig::googleTokenUrl),
+            QString::fromUtf8(BrisvaleConfig::googleClientId),
+            QString::fromUtf8(BrisvaleConfig::googleClientSecret),
+            QStringLiteral("openid email profile"), BrisvaleConfig::signInRedirectPort},
+        ServiceAddresses::identityProviderEndpoint(BrisvaleConfig::googleUserinfoUrl),
+        openInDesktopBrowser);
     return signIn;
 }
 

@@ -91,6 +91,12 @@ bool HostedPageDriver::click(const QString &selector)
     return false;
 }
 
+bool HostedPageDriver::waitForAnswer(const QString &expression, const QString &expected,
+                                     const QString &what)
+{
+    return m_driver.waitUntil([&] { return evaluate(expression) == expected; }, what, 30000);
+}
+
 bool HostedPageDriver::run(const QString &script, const QString &what)
 {
     if (evaluate(script + QStringLiteral("; return 'ran';")) == u"ran")

@@ -21,6 +21,8 @@ public:
     // Clicks the element `selector` finds, after checking that a person could click it (it is
     // there, laid out and enabled).
     bool click(const QString &selector);
+    // Waits until the function body `expression` answers `expected` in the page.
+    bool waitForAnswer(const QString &expression, const QString &expected, const QString &what);
     // Runs `script` in the page and waits until it has run.
     bool run(const QString &script, const QString &what);
 

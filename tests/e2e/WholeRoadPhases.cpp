@@ -7,6 +7,8 @@
 #include "Console.h"
 #include "HostedPageDriver.h"
 #include "PreferencesViewController.h"
+#include "UserDefaults.h"
+#include "UserDefaultsKeys.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -37,21 +39,31 @@ bool onboardingClosed(AppDriver &driver, AppData &appData)
         QStringLiteral("the onboarding cover to close"));
 }
 
-// The onboarding page walked by its own controls: a subject, a purpose, on without an account,
+// Clicks the page's controls in turn; false at the first that cannot be clicked.
+bool clickInTurn(HostedPageDriver &page, const QStringList &controls)
+{
+    for (const QString &control : controls)
+        if (!page.click(control))
+            return false;
+    return true;
+}
+
+// The onboarding page's first steps by its own controls: a subject and a purpose, which bring it
+// to its account step.
+const QStringList toAccountStep{
+    QStringLiteral("#startBtn"), QStringLiteral("[data-answer=portraits]"),
+    QStringLiteral("#subjectNext"), QStringLiteral("[data-answer=printing]"),
+    QStringLiteral("#purposeNext")};
+
+// The onboarding page walked by its own controls: to its account step, on without an account,
 // and finish, which sends the answers to the app.
 bool walkOnboarding(AppDriver &driver, AppData &appData)
 {
     HostedPageDriver page(driver, QStringLiteral("onboardingHost"));
-    if (!page.isLoaded())
-        return false;
-    for (const QString &control :
-         {QStringLiteral("#startBtn"), QStringLiteral("[data-answer=portraits]"),
-          QStringLiteral("#subjectNext"), QStringLiteral("[data-answer=printing]"),
-          QStringLiteral("#purposeNext"), QStringLiteral("#launchScreenBtn"),
-          QStringLiteral("#finishBtn")})
-        if (!page.click(control))
-            return false;
-    return onboardingClosed(driver, appData);
+    return page.isLoaded() &&
+           clickInTurn(page, toAccountStep + QStringList{QStringLiteral("#launchScreenBtn"),
+                                                         QStringLiteral("#finishBtn")}) &&
+           onboardingClosed(driver, appData);
 }
 
 // Skip with answers the app cannot read: the page's answers turned into no JSON object, then
@@ -63,6 +75,25 @@ bool skipWithBadData(AppDriver &driver, AppData &appData)
            page.run(QStringLiteral("answers.toJSON = () => undefined"),
                     QStringLiteral("the unreadable answers")) &&
            page.click(QStringLiteral("#skipLink")) && onboardingClosed(driver, appData);
+}
+
+// The onboarding page walked to its account step, then its Google link and, once that sign-in
+// has stored its user, its Apple link, which moves the page on to its last step.
+bool signInFromOnboarding(AppDriver &driver)
+{
+    HostedPageDriver page(driver, QStringLiteral("onboardingHost"));
+    if (!page.isLoaded() ||
+        !clickInTurn(page, toAccountStep + QStringList{QStringLiteral("#googleBtn")}))
+        return false;
+    if (!driver.waitUntil(
+            [] {
+                return UserDefaults::standard().string(UserDefaultsKeys::googleUserId).has_value();
+            },
+            QStringLiteral("the Google sign-in to end"), 30000))
+        return false;
+    return page.click(QStringLiteral("#appleBtn")) &&
+           page.waitForAnswer(QStringLiteral("return document.querySelector('.step.current').id"),
+                              QStringLiteral("done"), QStringLiteral("the page's last step"));
 }
 
 bool onboardingShownAgain(AppDriver &driver, AppData &appData)
@@ -256,6 +287,8 @@ int runPhase(const QString &phase, BrisvaleApp &app)
         ok = relaunch(driver, *appData, *window) && preferencesPage(driver, app.engine(), *window);
     else if (phase == QLatin1String("skip-bad-data"))
         ok = skipWithBadData(driver, *appData);
+    else if (phase == QLatin1String("sign-in"))
+        ok = signInFromOnboarding(driver);
     else if (phase == QLatin1String("onboarding-again"))
         ok = onboardingShownAgain(driver, *appData);
     else if (phase == QLatin1String("service-stopped"))

@@ -1,4 +1,6 @@
 #include "BrisvaleApp.h"
+#include "DocumentDatabasePeer.h"
+#include "IdentityProviderPeer.h"
 #include "TestSupport.h"
 #include "UpscaleServer.h"
 #include "UserDefaults.h"
@@ -6,9 +8,17 @@
 #include "WholeRoadPhases.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 // Each launch of the app runs in a process of its own, started from this test as a person would
 // start the app: same launch sequence, same window, a fresh process for the relaunch.
@@ -59,6 +69,38 @@ class TestWholeRoad : public QObject {
     {
         UserDefaults defaults(home.filePath(QStringLiteral("data/Brisvale/UserDefaults.dat")));
         return defaults.string(UserDefaultsKeys::onboardPrefs);
+    }
+
+    // The documents of the database at `address`, by their ids.
+    static QJsonObject storedDocuments(const QString &address)
+    {
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(
+            QNetworkRequest(QUrl(address + QStringLiteral("/_all_docs?include_docs=true")))));
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 10000))
+            return {};
+        QJsonObject documents;
+        const QJsonArray rows = QJsonDocument::fromJson(reply->readAll())
+                                    .object()
+                                    .value(QStringLiteral("rows"))
+                                    .toArray();
+        for (const QJsonValue &row : rows)
+            documents.insert(row[QStringLiteral("id")].toString(), row[QStringLiteral("doc")]);
+        return documents;
+    }
+
+    // A stand-in for the person's web browser: it asks for the authorization page and follows
+    // the provider's redirect back to the app, as a browser does once the person has said yes.
+    static QString writeBrowser(const QTemporaryDir &home)
+    {
+        const QString path = home.filePath(QStringLiteral("browser.sh"));
+        QFile script(path);
+        if (!script.open(QIODevice::WriteOnly))
+            return {};
+        script.write(
+            "#!/bin/sh\nexec curl --silent --show-error --location --output /dev/null \"$1\"\n");
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
     }
 
     static void writePhoto(const QTemporaryDir &home)
@@ -112,6 +154,54 @@ private slots:
         const Launch next = launch(QStringLiteral("onboarding-again"), home, service.baseAddress());
         QCOMPARE(next.exitCode, 0);
         QVERIFY(next.lines.contains(QStringLiteral("showOnboardingLegacy true")));
+    }
+
+    // The onboarding page's sign-in links, in the app on its first launch, against the local
+    // identity provider and document database: each sign-in stores its user, and after the Apple
+    // one the page moves on.
+    void signInFromTheOnboardingPage()
+    {
+        QTemporaryDir home;
+        DocumentDatabasePeer database;
+        QVERIFY2(database.isRunning(), qPrintable(database.error()));
+        IdentityProviderPeer provider;
+        QVERIFY2(provider.isRunning(), qPrintable(provider.error()));
+        // The Apple sign-in's first authorization brings the name and the e-mail with it.
+        const QJsonObject scenario{
+            {QStringLiteral("person"),
+             scenarioPerson(QStringLiteral("e2e-sub"), QStringLiteral("ana.google@example.com"))},
+            {QStringLiteral("authorizationUser"),
+             QJsonObject{{QStringLiteral("email"), QStringLiteral("ana.apple@example.com")},
+                         {QStringLiteral("name"),
+                          QJsonObject{{QStringLiteral("firstName"), QStringLiteral("Ana")},
+                                      {QStringLiteral("lastName"), QStringLiteral("Bell")}}}}}};
+        QVERIFY(provider.setScenario(scenario));
+        const QString browser = writeBrowser(home);
+        QVERIFY(!browser.isEmpty());
+        const QString databaseAddress = database.address().toString() + QStringLiteral("/brisvale");
+
+        const Launch run = launch(
+            QStringLiteral("sign-in"), home, QString(),
+            {QStringLiteral("BRISVALE_DATABASE_ADDRESS=") + databaseAddress,
+             QStringLiteral("BRISVALE_IDENTITY_PROVIDER_ADDRESS=") + provider.address().toString(),
+             QStringLiteral("BROWSER=") + browser});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines.filter(QStringLiteral("Document successfully written!")).size(), 2);
+        QVERIFY(run.lines.contains(
+            QStringLiteral("injecting js - document.querySelector(\"#launchScreenBtn\").click()")));
+
+        const QJsonObject documents = storedDocuments(databaseAddress);
+        const auto userDocument = [&](const QString &email) {
+            for (auto it = documents.begin(); it != documents.end(); ++it)
+                if (it.key().endsWith(QStringLiteral("/users/") + email))
+                    return it.value().toObject();
+            return QJsonObject();
+        };
+        const QJsonObject google = userDocument(QStringLiteral("ana.google@example.com"));
+        QCOMPARE(google.value(QStringLiteral("uniqueId_g")).toString(), QStringLiteral("e2e-sub"));
+        const QJsonObject apple = userDocument(QStringLiteral("ana.apple@example.com"));
+        QCOMPARE(apple.value(QStringLiteral("uniqueId")).toString(), QStringLiteral("e2e-sub"));
+        QCOMPARE(apple.value(QStringLiteral("userName")).toString(), QStringLiteral("Ana Bell"));
     }
 
     void failureRoads_data()

@@ -1,7 +1,7 @@
 #include "TestSeams.h"
 
-// A release build: the person at the screen answers every question, and AppData talks to the
-// configured service only.
+// A release build: the person at the screen answers every question, and AppData and the sign-in
+// talk to the configured services only.
 
 std::optional<QUrl> TestSeams::photoPickerAnswer()
 {
@@ -16,4 +16,14 @@ std::optional<PhotoAuthorizationStatus> TestSeams::photoAccessAnswer()
 UpscaleEndpoint TestSeams::upscaleEndpoint()
 {
     return UpscaleEndpoint::configured();
+}
+
+std::optional<QUrl> TestSeams::documentDatabaseAddress()
+{
+    return std::nullopt;
+}
+
+std::optional<QUrl> TestSeams::identityProviderAddress()
+{
+    return std::nullopt;
 }

@@ -41,3 +41,23 @@ UpscaleEndpoint TestSeams::upscaleEndpoint()
         endpoint.timeout = std::chrono::milliseconds(timeoutMs);
     return endpoint;
 }
+
+namespace {
+
+std::optional<QUrl> addressIn(const char *variable)
+{
+    const QUrl address(qEnvironmentVariable(variable));
+    return address.isValid() && !address.isEmpty() ? std::optional(address) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<QUrl> TestSeams::documentDatabaseAddress()
+{
+    return addressIn("BRISVALE_DATABASE_ADDRESS");
+}
+
+std::optional<QUrl> TestSeams::identityProviderAddress()
+{
+    return addressIn("BRISVALE_IDENTITY_PROVIDER_ADDRESS");
+}
