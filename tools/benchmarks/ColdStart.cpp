@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QThread>
@@ -202,4 +204,20 @@ void ColdStart::compare(const QList<Case> &cases, int rounds)
         line += QStringLiteral("; WebEngine processes started: %1").arg(webEngine);
         say(line);
     }
+}
+
+int ColdStart::runToFirstFrame(const QQmlApplicationEngine &engine, int stayMs)
+{
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (window == nullptr)
+        return 2;
+    reportFirstFrame(*window, stayMs);
+    return QGuiApplication::exec();
+}
+
+void ColdStart::loadPlainWindow(QQmlApplicationEngine &engine)
+{
+    engine.loadData("import QtQuick\n"
+                    "Window { width: 390; height: 844; visible: true\n"
+                    "    Rectangle { anchors.fill: parent; color: \"white\" } }\n");
 }

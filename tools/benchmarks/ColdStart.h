@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QQmlApplicationEngine;
 class QQuickWindow;
 
 // Cold launches timed from outside: a child process is started with fresh HOME and
@@ -18,6 +19,13 @@ namespace ColdStart {
 // In the child: on the window's first swapped frame prints the line the parent waits for, with
 // the process's peak resident MiB, and quits `stayMs` later.
 void reportFirstFrame(QQuickWindow &window, int stayMs);
+
+// In the child: reports the first frame of `engine`'s first window and runs the event loop;
+// 2 when the engine made no window.
+int runToFirstFrame(const QQmlApplicationEngine &engine, int stayMs);
+
+// A plain window of the app's size, one white rectangle: the floor a cold start is compared with.
+void loadPlainWindow(QQmlApplicationEngine &engine);
 
 struct Launch {
     double milliseconds = 0;

@@ -180,11 +180,7 @@ int launchOnce(int argc, char **argv)
     Console::setSink([](const QString &) {});
     if (!app.start())
         return 2;
-    auto *window = qobject_cast<QQuickWindow *>(app.engine().rootObjects().constFirst());
-    if (window == nullptr)
-        return 2;
-    ColdStart::reportFirstFrame(*window, 0);
-    return QGuiApplication::exec();
+    return ColdStart::runToFirstFrame(app.engine(), 0);
 }
 
 } // namespace

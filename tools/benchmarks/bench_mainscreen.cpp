@@ -56,24 +56,14 @@ int launchOnce(int argc, char **argv, bool plain, int stayMs)
         QtWebEngineQuick::initialize();
         QGuiApplication application(argc, argv);
         QQmlApplicationEngine engine;
-        engine.loadData("import QtQuick\n"
-                        "Window { width: 390; height: 844; visible: true\n"
-                        "    Rectangle { anchors.fill: parent; color: \"white\" } }\n");
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-        if (window == nullptr)
-            return 2;
-        ColdStart::reportFirstFrame(*window, stayMs);
-        return QGuiApplication::exec();
+        ColdStart::loadPlainWindow(engine);
+        return ColdStart::runToFirstFrame(engine, stayMs);
     }
     BrisvaleApp app(argc, argv);
     Console::setSink([](const QString &) {});
     if (!app.start())
         return 2;
-    auto *window = qobject_cast<QQuickWindow *>(app.engine().rootObjects().constFirst());
-    if (window == nullptr)
-        return 2;
-    ColdStart::reportFirstFrame(*window, stayMs);
-    return QGuiApplication::exec();
+    return ColdStart::runToFirstFrame(app.engine(), stayMs);
 }
 
 void reportScroll(const ScrollReport &report, double speed)

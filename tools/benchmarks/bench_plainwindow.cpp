@@ -5,18 +5,11 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
-#include <QQuickWindow>
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick\n"
-                    "Window { width: 390; height: 844; visible: true\n"
-                    "    Rectangle { anchors.fill: parent; color: \"white\" } }\n");
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
-    if (window == nullptr)
-        return 2;
-    ColdStart::reportFirstFrame(*window, 0);
-    return QGuiApplication::exec();
+    ColdStart::loadPlainWindow(engine);
+    return ColdStart::runToFirstFrame(engine, 0);
 }
