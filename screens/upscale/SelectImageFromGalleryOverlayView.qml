@@ -1,8 +1,9 @@
 import QtQuick
 import Brisvale.Ui
 
-// What the empty image area shows: the placeholder picture, pulsing without end while it is on
-// screen, above "Select Image From Photos".
+// What the empty image area shows: the placeholder picture above "Select Image From Photos".
+// The pulse that this area asks for animates symbol pictures only; the placeholder is a picture
+// of the app's own, so it stays still, and a window resting on this tab draws no frames.
 Item {
     id: root
 
@@ -23,26 +24,6 @@ Item {
         height: width / aspectRatio
         name: "image-placeholder"
         fillMode: SvgImage.PreserveAspectFit
-
-        // A hidden page would otherwise have the window draw every frame for nothing.
-        SequentialAnimation on opacity {
-            loops: Animation.Infinite
-            running: root.visible
-
-            NumberAnimation {
-                to: 0.35
-                duration: 600
-                easing.type: Easing.InOutQuad
-            }
-            NumberAnimation {
-                to: 1
-                duration: 600
-                easing.type: Easing.InOutQuad
-            }
-            PauseAnimation {
-                duration: 400
-            }
-        }
     }
 
     Text {

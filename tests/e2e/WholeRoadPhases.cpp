@@ -155,14 +155,30 @@ bool preferencesPage(AppDriver &driver, QQmlEngine &engine, QQuickWindow &window
                QStringLiteral("the preferences page to close"));
 }
 
-bool firstLaunch(AppDriver &driver, AppData &appData)
+// Whether the window draws no frame for a while once what the last step started has settled:
+// an app at rest must not keep the GPU and a core busy.
+bool restsWithoutFrames(QQuickWindow &window, const QString &where)
+{
+    QTest::qWait(1000);
+    int frames = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { ++frames; });
+    QTest::qWait(2000);
+    QObject::disconnect(counting);
+    if (frames != 0)
+        AppDriver::fail(QStringLiteral("%1 frames in 2 s at rest on %2").arg(frames).arg(where));
+    return frames == 0;
+}
+
+bool firstLaunch(AppDriver &driver, AppData &appData, QQuickWindow &window)
 {
     if (!walkOnboarding(driver, appData))
         return false;
 
     if (!driver.tap(QStringLiteral("selectButton")) ||
         !driver.waitUntil([&] { return appData.hasSelectedImage(); },
-                          QStringLiteral("the picked photo")))
+                          QStringLiteral("the picked photo")) ||
+        !restsWithoutFrames(window, QStringLiteral("the upscale tab with a photo")))
         return false;
 
     // Scale 4x, applied.
@@ -215,28 +231,14 @@ bool firstLaunch(AppDriver &driver, AppData &appData)
            driver.waitForItem(QStringLiteral("historyPicture0")) != nullptr;
 }
 
-// Whether the window draws no frame for a while once what the last step started has settled:
-// an app at rest must not keep the GPU and a core busy.
-bool restsWithoutFrames(QQuickWindow &window, const QString &where)
-{
-    QTest::qWait(1000);
-    int frames = 0;
-    const QMetaObject::Connection counting =
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { ++frames; });
-    QTest::qWait(2000);
-    QObject::disconnect(counting);
-    if (frames != 0)
-        AppDriver::fail(QStringLiteral("%1 frames in 2 s at rest on %2").arg(frames).arg(where));
-    return frames == 0;
-}
-
 bool relaunch(AppDriver &driver, AppData &appData, QQuickWindow &window)
 {
     if (appData.showOnboardingLegacy()) {
         AppDriver::fail(QStringLiteral("onboarding came back"));
         return false;
     }
-    if (!driver.tap(QStringLiteral("tabButton1")) ||
+    if (!restsWithoutFrames(window, QStringLiteral("the empty upscale tab")) ||
+        !driver.tap(QStringLiteral("tabButton1")) ||
         driver.waitForItem(QStringLiteral("historyPicture0")) == nullptr)
         return false;
     if (driver.isShown(QStringLiteral("historyPicture1"))) {
@@ -282,7 +284,7 @@ int runPhase(const QString &phase, BrisvaleApp &app)
     AppDriver driver(*window);
     bool ok = false;
     if (phase == QLatin1String("first"))
-        ok = firstLaunch(driver, *appData);
+        ok = firstLaunch(driver, *appData, *window);
     else if (phase == QLatin1String("relaunch"))
         ok = relaunch(driver, *appData, *window) && preferencesPage(driver, app.engine(), *window);
     else if (phase == QLatin1String("skip-bad-data"))
