@@ -4,22 +4,19 @@
 
 #include "Documents.h"
 #include "ImagePairModel.h"
+#include "ResultScreenWindow.h"
 #include "SyntheticPhoto.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QMouseEvent>
 #include <QMutex>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,10 +25,6 @@
 
 #include <sys/inotify.h>
 #include <unistd.h>
-
-Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
-Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Brisvale_BenchmarksPlugin)
 
 namespace {
 
@@ -86,21 +79,6 @@ bool writePicture(const QImage &image, const QString &path, const char *format, 
     return false;
 }
 
-// Lets the event loop run until `done` holds or `limit` has passed.
-template <typename Condition> bool waitUntil(Condition done, int limit)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limit)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(1, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 double percentile(std::vector<double> values, double fraction)
 {
     std::sort(values.begin(), values.end());
@@ -143,21 +121,11 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQuickWindow window;
-    window.resize(390, 844);
-    QQmlComponent component(
-        &engine, QUrl(QStringLiteral("qrc:/Brisvale/Benchmarks/scenes/ResultScreenScene.qml")));
-    std::unique_ptr<QQuickItem> root(
-        qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            {{QStringLiteral("pair"), QVariant::fromValue(pair)}})));
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    ResultScreenWindow screen(pair);
+    QQuickItem *root = screen.root();
+    if (root == nullptr)
         return 2;
-    }
-    root->setParentItem(window.contentItem());
-    root->setSize(window.size());
+    QQuickWindow &window = screen.window();
 
     QMutex swapMutex;
     std::vector<qint64> swaps;
@@ -180,15 +148,8 @@ int main(int argc, char *argv[])
     window.show();
     QObject *state = root->findChild<QObject *>(QStringLiteral("resultState"));
     QObject *slider = root->findChild<QObject *>(QStringLiteral("slider"));
-    const auto pictureReady = [&](const char *name) {
-        auto *picture = root->findChild<QQuickItem *>(QString::fromLatin1(name));
-        return picture != nullptr && !picture->childItems().isEmpty() &&
-               picture->childItems().first()->property("status").toInt() == 1;
-    };
     if (state == nullptr || slider == nullptr ||
-        !waitUntil(
-            [&] { return pictureReady("originalPicture") && pictureReady("upscaledPicture"); },
-            120000)) {
+        !waitUntil([&] { return screen.picturesReady(); }, 120000)) {
         std::fprintf(stderr, "the result screen did not show both pictures\n");
         return 1;
     }

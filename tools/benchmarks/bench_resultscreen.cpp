@@ -6,29 +6,20 @@
 #include "Documents.h"
 #include "ImagePairModel.h"
 #include "ResidentMemory.h"
+#include "ResultScreenWindow.h"
 #include "SyntheticPhoto.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QProcess>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <vector>
-
-Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
-Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
-Q_IMPORT_QML_PLUGIN(Brisvale_BenchmarksPlugin)
 
 namespace {
 
@@ -87,21 +78,6 @@ int makePictures()
     return 0;
 }
 
-// Lets the event loop run until `done` holds or `limit` has passed.
-template <typename Condition> bool waitUntil(Condition done, int limit)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > limit)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(1, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 // Shows the pair `stem` in a phone-sized window and prints the milliseconds from showing the
 // window to the first frame with both pictures, and the process's peak resident MiB.
 int showPair(const QString &stem)
@@ -110,35 +86,17 @@ int showPair(const QString &stem)
     const ImagePairModel pair{
         stem, documents + QLatin1Char('/') + stem + QStringLiteral("_original.jpg"),
         documents + QLatin1Char('/') + stem + QStringLiteral("_upscaled.png"), Timestamp{0}};
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQuickWindow window;
-    window.resize(390, 844);
-    QQmlComponent component(
-        &engine, QUrl(QStringLiteral("qrc:/Brisvale/Benchmarks/scenes/ResultScreenScene.qml")));
-    std::unique_ptr<QQuickItem> root(
-        qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            {{QStringLiteral("pair"), QVariant::fromValue(pair)}})));
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    ResultScreenWindow screen(pair);
+    if (screen.root() == nullptr)
         return 2;
-    }
-    root->setParentItem(window.contentItem());
-    root->setSize(window.size());
+    QQuickWindow &window = screen.window();
 
     int swapped = 0;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { ++swapped; });
-    const auto pictureReady = [&](const char *name) {
-        auto *picture = root->findChild<QQuickItem *>(QString::fromLatin1(name));
-        return picture != nullptr && !picture->childItems().isEmpty() &&
-               picture->childItems().first()->property("status").toInt() == 1;
-    };
     QElapsedTimer showing;
     showing.start();
     window.show();
-    if (!waitUntil(
-            [&] { return pictureReady("originalPicture") && pictureReady("upscaledPicture"); },
-            120000)) {
+    if (!waitUntil([&] { return screen.picturesReady(); }, 120000)) {
         std::fprintf(stderr, "the result screen did not show both pictures\n");
         return 1;
     }
