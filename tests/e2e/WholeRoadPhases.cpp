@@ -216,6 +216,8 @@ bool firstLaunch(AppDriver &driver, AppData &appData, QQuickWindow &window)
         AppDriver::fail(QStringLiteral("the divider did not follow the drag"));
         return false;
     }
+    if (!restsWithoutFrames(window, QStringLiteral("the result screen")))
+        return false;
 
     // Download with access granted, then the "Success" alert.
     if (!driver.tap(QStringLiteral("downloadButton")) ||
