@@ -10,9 +10,9 @@ void ComparisonSlider::setupSlider(qreal width, qreal height)
     m_yPoint = height * 0.5;
     emit yPointChanged();
     setLocation({width * 0.5, m_yPoint});
-    setMaskWidth(width * 0.5);
     m_endPoint = width;
     emit endPointChanged();
+    updateMask();
 }
 
 void ComparisonSlider::resizeSlider(qreal width, qreal height)
@@ -26,7 +26,7 @@ void ComparisonSlider::resizeSlider(qreal width, qreal height)
     m_endPoint = width;
     emit endPointChanged();
     setLocation({width * share, m_yPoint});
-    setMaskWidth(width - m_location.x());
+    updateMask();
 }
 
 void ComparisonSlider::updateSlider(qreal x)
@@ -38,7 +38,17 @@ void ComparisonSlider::updateSlider(qreal x)
     if (!(x < m_endPoint))
         return;
     setLocation({x, m_yPoint});
-    setMaskWidth(m_endPoint - x);
+    updateMask();
+}
+
+void ComparisonSlider::setMirrored(bool mirrored)
+{
+    if (m_mirrored == mirrored)
+        return;
+    m_mirrored = mirrored;
+    emit mirroredChanged();
+    if (m_endPoint > 0)
+        updateMask();
 }
 
 bool ComparisonSlider::isOnDivider(QPointF point) const
@@ -86,8 +96,8 @@ void ComparisonSlider::setLocation(QPointF location)
     emit locationChanged();
 }
 
-void ComparisonSlider::setMaskWidth(qreal width)
+void ComparisonSlider::updateMask()
 {
-    m_maskWidth = width;
+    m_maskWidth = m_mirrored ? m_location.x() : m_endPoint - m_location.x();
     emit maskWidthChanged();
 }

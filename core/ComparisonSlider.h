@@ -6,15 +6,20 @@
 #include <optional>
 
 // The divider of the result screen's comparison area, in the area's coordinates: where it stands,
-// how much of the enlarged image shows right of it, and the drag that moves it. A drag must begin
-// on the divider's lines or handle and counts only once it has moved 10 points; the divider then
-// follows the finger strictly inside the area and stays put while the finger is outside. When the
-// area takes a new size (a desktop window is resized at any time) the divider keeps its share of
-// the width, so it stays on the edge of the enlarged image, which is measured from the right.
+// which part of the enlarged image shows beside it, and the drag that moves it. The picked photo
+// is on the leading side of the divider and the enlarged image on the trailing one: right of it,
+// or left of it while mirrored for a right-to-left language, where a reader starts on the right.
+// A drag must begin on the divider's lines or handle and counts only once it has moved 10 points;
+// the divider then follows the finger strictly inside the area and stays put while the finger is
+// outside. When the area takes a new size (a desktop window is resized at any time) the divider
+// keeps its share of the width, so it stays on the edge of the enlarged image.
 class ComparisonSlider : public QObject {
     Q_OBJECT
     Q_PROPERTY(QPointF location READ location NOTIFY locationChanged)
+    // The shown part of the enlarged image: from maskX, maskWidth wide.
+    Q_PROPERTY(qreal maskX READ maskX NOTIFY maskWidthChanged)
     Q_PROPERTY(qreal maskWidth READ maskWidth NOTIFY maskWidthChanged)
+    Q_PROPERTY(bool mirrored READ isMirrored WRITE setMirrored NOTIFY mirroredChanged)
     Q_PROPERTY(qreal startPoint READ startPoint CONSTANT)
     Q_PROPERTY(qreal endPoint READ endPoint NOTIFY endPointChanged)
     Q_PROPERTY(qreal yPoint READ yPoint NOTIFY yPointChanged)
@@ -30,7 +35,11 @@ public:
     using QObject::QObject;
 
     QPointF location() const { return m_location; }
+    qreal maskX() const { return m_mirrored ? 0 : m_location.x(); }
     qreal maskWidth() const { return m_maskWidth; }
+    bool isMirrored() const { return m_mirrored; }
+    // The divider stays where it is; the enlarged image changes sides.
+    void setMirrored(bool mirrored);
     qreal startPoint() const { return m_startPoint; }
     qreal endPoint() const { return m_endPoint; }
     qreal yPoint() const { return m_yPoint; }
@@ -57,15 +66,18 @@ public:
 signals:
     void locationChanged();
     void maskWidthChanged();
+    void mirroredChanged();
     void endPointChanged();
     void yPointChanged();
 
 private:
     void setLocation(QPointF location);
-    void setMaskWidth(qreal width);
+    // The enlarged image shows from the divider to the trailing edge.
+    void updateMask();
 
     QPointF m_location;
     qreal m_maskWidth = 0;
+    bool m_mirrored = false;
     qreal m_startPoint = 0;
     qreal m_endPoint = 0;
     qreal m_yPoint = 0;

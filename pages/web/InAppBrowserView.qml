@@ -20,7 +20,9 @@ ViewControllerScene {
 
         PlainButton {
             objectName: "doneButton"
-            x: 8
+            // At the leading edge.
+            anchors.left: parent.left
+            anchors.leftMargin: 8
             height: parent.height
             leftPadding: 8
             rightPadding: 8

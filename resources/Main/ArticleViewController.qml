@@ -1,7 +1,8 @@
 import QtQuick
 import Brisvale.Ui
 
-// The article page: a title, the page's view below it and a close button.
+// The article page: a title at the leading edge, the page's view below it and a close button at
+// the trailing one.
 ViewControllerScene {
     id: scene
 
@@ -9,11 +10,13 @@ ViewControllerScene {
 
     Text {
         objectName: "titleLbl"
-        x: 16
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         y: 16
         width: parent.width - 76
         height: 28
         verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: Text.AlignLeft
         font.family: Theme.fontFamily
         font.pixelSize: 17
         font.weight: Font.DemiBold
@@ -28,7 +31,8 @@ ViewControllerScene {
 
     PlainButton {
         objectName: "closeBtn"
-        x: parent.width - width - 8
+        anchors.right: parent.right
+        anchors.rightMargin: 8
         y: 8
         width: 44
         height: 44

@@ -1,7 +1,8 @@
 import QtQuick
 import Brisvale.Ui
 
-// The web-page host: the page's view with the close icon and button over its top right corner.
+// The web-page host: the page's view with the close icon and button over its top trailing corner
+// (the top left in a right-to-left language).
 ViewControllerScene {
     id: scene
 
@@ -14,7 +15,8 @@ ViewControllerScene {
 
     SymbolImage {
         objectName: "closeImg"
-        x: parent.width - width - 16
+        anchors.right: parent.right
+        anchors.rightMargin: 16
         y: 16
         width: 28
         height: 28
@@ -23,7 +25,8 @@ ViewControllerScene {
 
     PlainButton {
         objectName: "closeBtn"
-        x: parent.width - width - 8
+        anchors.right: parent.right
+        anchors.rightMargin: 8
         y: 8
         width: 44
         height: 44

@@ -6,9 +6,11 @@ import Brisvale.Screens
 import Brisvale.Ui
 
 // One result: the picked photo and its enlarged version laid exactly over each other in a
-// rounded area, the picked photo left of a divider that the user drags sideways and the enlarged
-// image right of it, "Download" below and the "Result" header above. Shown in a full-screen
-// cover, which its close button, Escape and "Download" close.
+// rounded area, the picked photo on the leading side of a divider that the user drags sideways
+// and the enlarged image on the trailing side (in a right-to-left language the picked photo is
+// right of the divider), "Download" below and the "Result" header above. The pictures themselves
+// are never flipped. Shown in a full-screen cover, which its close button, Escape and "Download"
+// close.
 Item {
     id: root
 
@@ -51,6 +53,7 @@ Item {
         id: slider
 
         objectName: "slider"
+        mirrored: root.LayoutMirroring.enabled
     }
 
     Connections {
@@ -127,10 +130,10 @@ Item {
             }
         }
 
-        // Only the right-most maskWidth points of the enlarged image show.
+        // Only the slider's part of the enlarged image shows, beside the divider.
         Item {
             objectName: "upscaledStrip"
-            x: parent.width - width
+            x: slider.maskX
             width: Math.min(slider.maskWidth, parent.width)
             height: parent.height
             clip: true

@@ -31,7 +31,8 @@ PlainButton {
 
         objectName: "rowIcon"
         // The default padding, and the same once more on the leading edge.
-        x: 2 * Theme.defaultPadding
+        anchors.left: parent.left
+        anchors.leftMargin: 2 * Theme.defaultPadding
         anchors.verticalCenter: parent.verticalCenter
         width: 20
         height: width / Math.max(aspectRatio, 0.01)
@@ -44,9 +45,14 @@ PlainButton {
 
         objectName: "rowTitle"
         // 8 of the icon's own trailing padding, then the row's spacing.
-        x: icon.x + icon.width + 8 + Theme.defaultSpacing
-        width: root.width - x - Theme.defaultPadding
+        anchors.left: icon.right
+        anchors.leftMargin: 8 + Theme.defaultSpacing
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.defaultPadding
         anchors.verticalCenter: parent.verticalCenter
+        // Set, so that a right-to-left language mirrors it to the leading edge also for a title
+        // in Latin letters.
+        horizontalAlignment: Text.AlignLeft
         text: root.title
         textFormat: Text.PlainText
         color: root.foreground

@@ -44,7 +44,10 @@ Item {
                 anchors.left: parent.left
                 spacing: 14
 
+                // Each line starts at the leading edge.
                 Text {
+                    objectName: "advancedLine"
+                    anchors.left: parent.left
                     text: qsTr("Advanced")
                     color: "black"
                     font.family: Theme.fontFamily
@@ -53,6 +56,7 @@ Item {
                 }
 
                 Text {
+                    anchors.left: parent.left
                     text: qsTr("Parameters")
                     color: "black"
                     font.family: Theme.fontFamily

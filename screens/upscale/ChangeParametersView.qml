@@ -64,11 +64,15 @@ Item {
                 anchors.fill: parent
                 anchors.margins: Theme.defaultPadding
 
+                // At the leading edge, each line too; the switch at the trailing one.
                 Column {
+                    anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
 
                     Text {
+                        objectName: "hdTitle"
+                        anchors.left: parent.left
                         text: qsTr("HD Image Quality")
                         color: Theme.primary
                         font.family: Theme.fontFamily
@@ -78,6 +82,7 @@ Item {
 
                     Text {
                         objectName: "hdStateLine"
+                        anchors.left: parent.left
                         text: qsTr("HD Turned %1").arg(pickerState.isHDImage ? "ON" : "OFF")
                         color: Theme.primary
                         font.family: Theme.fontFamily
@@ -118,6 +123,8 @@ Item {
                 spacing: Theme.defaultSpacing
 
                 Text {
+                    objectName: "scaleTitle"
+                    anchors.left: parent.left
                     leftPadding: Theme.defaultPadding
                     rightPadding: Theme.defaultPadding
                     text: qsTr("Scale")

@@ -11,11 +11,16 @@ Item {
     Column {
         id: texts
 
-        x: Theme.defaultPadding
+        objectName: "headerTexts"
+        // Left anchors, unlike x, follow a right-to-left language to the right.
+        anchors.left: parent.left
+        anchors.leftMargin: Theme.defaultPadding
         y: Theme.defaultPadding
         spacing: Theme.defaultSpacing
 
         Text {
+            objectName: "headerLine"
+            anchors.left: parent.left
             text: qsTr("Choose an Image")
             color: "black"
             font.family: Theme.fontFamily
@@ -24,6 +29,8 @@ Item {
         }
 
         Text {
+            objectName: "headerTitle"
+            anchors.left: parent.left
             text: qsTr("Lumvane")
             color: "black"
             font.family: Theme.fontFamily

@@ -4,7 +4,7 @@ import Brisvale.Screens
 import Brisvale.Ui
 
 // The phone's segmented control: one segment per label, the selected one in the colours of the
-// segmented-control appearance.
+// segmented-control appearance. A right-to-left language puts the first segment on the right.
 Item {
     id: root
 
@@ -15,6 +15,11 @@ Item {
     signal activated(int index)
 
     readonly property real segmentWidth: labels.length > 0 ? width / labels.length : 0
+
+    function segmentX(index: int): real {
+        return (root.LayoutMirroring.enabled ? root.labels.length - 1 - index : index)
+               * root.segmentWidth;
+    }
 
     implicitWidth: labels.length * 60
     implicitHeight: 32
@@ -28,7 +33,7 @@ Item {
     Rectangle {
         objectName: "selectedSegment"
         visible: root.currentIndex >= 0 && root.currentIndex < root.labels.length
-        x: root.currentIndex * root.segmentWidth + 2
+        x: root.segmentX(root.currentIndex) + 2
         y: 2
         width: root.segmentWidth - 4
         height: root.height - 4
@@ -49,13 +54,15 @@ Item {
             readonly property bool isSelected: index === root.currentIndex
 
             objectName: "segment" + index
-            x: index * root.segmentWidth
+            x: root.segmentX(index)
             width: root.segmentWidth
             height: root.height
 
+            // The line towards the previous segment.
             Rectangle {
                 visible: segment.index > 0 && !segment.isSelected
                          && segment.index - 1 !== root.currentIndex
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 width: 1
                 height: 16

@@ -101,7 +101,9 @@ Item {
 
                     PlainButton {
                         objectName: "clearControl"
-                        x: parent.width - 60
+                        // In the picture's trailing corner.
+                        anchors.right: parent.right
+                        anchors.rightMargin: 32
                         y: 28
                         width: 28
                         height: 28
@@ -166,6 +168,8 @@ Item {
 
         PlainButton {
             objectName: "parametersButton"
+            // At the leading edge.
+            anchors.left: parent.left
             y: imageArea.height + 2 * Theme.defaultSpacing + root.buttonHeight
             width: 200
             height: root.parametersRowHeight

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Templates as T
 import Brisvale.Ui
 
-// The phone's on/off switch: a 51 × 31 track in the tint colour when on, with a white knob.
+// The phone's on/off switch: a 51 × 31 track in the tint colour when on, with a white knob at the
+// trailing end when on (the left in a right-to-left language).
 T.Switch {
     id: control
 
@@ -26,7 +27,7 @@ T.Switch {
         }
 
         Rectangle {
-            x: control.checked ? parent.width - width - 2 : 2
+            x: control.checked !== control.LayoutMirroring.enabled ? parent.width - width - 2 : 2
             y: 2
             width: 27
             height: 27

@@ -88,6 +88,10 @@ Item {
             id: body
 
             width: popup.availableWidth
+            // The popup hangs in the window's overlay, outside the screen that declared the
+            // alert; its buttons mirror as that screen does.
+            LayoutMirroring.enabled: root.LayoutMirroring.enabled
+            LayoutMirroring.childrenInherit: true
 
             Column {
                 width: parent.width
@@ -149,8 +153,10 @@ Item {
                                 color: Theme.separator
                             }
 
+                            // Between the two buttons, whichever side the second one is on.
                             Rectangle {
                                 visible: buttonGrid.sideBySide && button.index === 1
+                                anchors.left: parent.left
                                 width: 1
                                 height: parent.height
                                 color: Theme.separator

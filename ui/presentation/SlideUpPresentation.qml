@@ -106,6 +106,10 @@ Item {
 
             width: popup.width
             height: popup.height - root.topGap
+            // The popup hangs in the window's overlay, outside the screen that declared it; its
+            // content mirrors as that screen does.
+            LayoutMirroring.enabled: root.LayoutMirroring.enabled
+            LayoutMirroring.childrenInherit: true
             y: root.topGap + root.dragOffset + (1 - shown) * (height + root.topGap)
             layer.enabled: root.topCornerRadius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: OpacityMask {

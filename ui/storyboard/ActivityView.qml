@@ -17,9 +17,13 @@ ViewControllerScene {
         id: preview
 
         objectName: "sharedText"
-        x: Theme.defaultPadding
+        // From the leading edge to "Cancel" at the trailing one.
+        anchors.left: parent.left
+        anchors.leftMargin: Theme.defaultPadding
+        anchors.right: cancelButton.left
+        anchors.rightMargin: Theme.defaultSpacing
         y: Theme.defaultPadding
-        width: cancelButton.x - x - Theme.defaultSpacing
+        horizontalAlignment: Text.AlignLeft
         text: scene.text
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
@@ -34,7 +38,8 @@ ViewControllerScene {
         id: cancelButton
 
         objectName: "cancelButton"
-        x: scene.width - width - Theme.defaultPadding
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.defaultPadding
         y: Theme.defaultPadding
         onClicked: scene.controller.sendAction("cancel:", this)
 
@@ -60,7 +65,8 @@ ViewControllerScene {
         id: mailButton
 
         objectName: "mailButton"
-        x: Theme.defaultPadding
+        anchors.left: parent.left
+        anchors.leftMargin: Theme.defaultPadding
         y: separator.y + separator.height + Theme.defaultPadding
         onClicked: scene.controller.sendAction("mail:", this)
 
@@ -109,7 +115,8 @@ ViewControllerScene {
             }
 
             Text {
-                x: Theme.defaultPadding
+                anchors.left: parent.left
+                anchors.leftMargin: Theme.defaultPadding
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Copy")
                 color: scene.palette.windowText
@@ -118,7 +125,8 @@ ViewControllerScene {
             }
 
             SymbolImage {
-                x: parent.width - width - Theme.defaultPadding
+                anchors.right: parent.right
+                anchors.rightMargin: Theme.defaultPadding
                 anchors.verticalCenter: parent.verticalCenter
                 width: 22
                 height: 22

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Brisvale.Ui
 
 // The header row of a presented screen: an optional close button at the leading edge and the
-// title in the middle, nudged 18 to the left.
+// title in the middle, nudged 18 towards the leading edge (the left, or the right in a
+// right-to-left language).
 Item {
     id: root
 
@@ -52,7 +53,7 @@ Item {
             font.pixelSize: 18
             font.bold: true
             transform: Translate {
-                x: -18
+                x: root.LayoutMirroring.enabled ? 18 : -18
             }
         }
 
