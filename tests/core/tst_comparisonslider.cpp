@@ -1,5 +1,6 @@
 #include "ComparisonSlider.h"
 
+#include <QSignalSpy>
 #include <QSizeF>
 #include <QTest>
 
@@ -139,6 +140,74 @@ private slots:
         slider.resizeSlider(0, areaHeight); // a window made as small as it goes
         slider.resizeSlider(areaWidth * 2, areaHeight);
         QCOMPARE(slider.location().x(), 120.0);
+    }
+
+    // Mirrored for a right-to-left language, the divider still stands where the finger is, and
+    // the enlarged image shows from the area's left edge to the divider.
+    void mirroredTheEnlargedImageShowsLeftOfTheDivider_data()
+    {
+        QTest::addColumn<bool>("mirrored");
+        QTest::addColumn<Drag>("drag");
+        QTest::addColumn<qreal>("x");
+        QTest::addColumn<qreal>("maskX");
+        QTest::addColumn<qreal>("maskWidth");
+
+        QTest::newRow("after setup, right to left") << true << Drag{} << 150.0 << 0.0 << 150.0;
+        QTest::newRow("to x 100, right to left")
+            << true << Drag{onLine, {{120, 90}, {100, 90}}} << 100.0 << 0.0 << 100.0;
+        QTest::newRow("to x 250, right to left")
+            << true << Drag{onLine, {{250, 300}}} << 250.0 << 0.0 << 250.0;
+        QTest::newRow("past the edge and back, right to left")
+            << true << Drag{onLine, {{280, 100}, {340, 100}, {-20, 100}, {60, 100}}} << 60.0 << 0.0
+            << 60.0;
+        QTest::newRow("to x 100, left to right")
+            << false << Drag{onLine, {{120, 90}, {100, 90}}} << 100.0 << 100.0 << 200.0;
+    }
+
+    void mirroredTheEnlargedImageShowsLeftOfTheDivider()
+    {
+        QFETCH(bool, mirrored);
+        QFETCH(Drag, drag);
+        QFETCH(qreal, x);
+        QFETCH(qreal, maskX);
+        QFETCH(qreal, maskWidth);
+        ComparisonSlider slider;
+        slider.setMirrored(mirrored);
+        slider.setupSlider(areaWidth, areaHeight);
+        if (!drag.moves.isEmpty()) {
+            slider.beginDrag(drag.from);
+            for (const QPointF &point : drag.moves)
+                slider.moveDrag(point);
+            slider.endDrag();
+        }
+        QCOMPARE(slider.location(), QPointF(x, areaHeight / 2));
+        QCOMPARE(slider.maskX(), maskX);
+        QCOMPARE(slider.maskWidth(), maskWidth);
+        // A resize keeps the divider's share and the enlarged image on its side of it.
+        slider.resizeSlider(areaWidth * 2, areaHeight);
+        QCOMPARE(slider.location().x(), 2 * x);
+        QCOMPARE(slider.maskX(), 2 * maskX);
+        QCOMPARE(slider.maskWidth(), 2 * maskWidth);
+    }
+
+    void aChangeOfDirectionMovesTheEnlargedImageNotTheDivider()
+    {
+        ComparisonSlider slider;
+        slider.setupSlider(areaWidth, areaHeight);
+        slider.updateSlider(100);
+        QSignalSpy maskChanged(&slider, &ComparisonSlider::maskWidthChanged);
+        slider.setMirrored(true);
+        QCOMPARE(maskChanged.size(), 1);
+        QCOMPARE(slider.location().x(), 100.0);
+        QCOMPARE(slider.maskX(), 0.0);
+        QCOMPARE(slider.maskWidth(), 100.0);
+        slider.setMirrored(false);
+        QCOMPARE(slider.maskX(), 100.0);
+        QCOMPARE(slider.maskWidth(), 200.0);
+        // Before the setup there is nothing to show on either side.
+        ComparisonSlider unset;
+        unset.setMirrored(true);
+        QCOMPARE(unset.maskWidth(), 0.0);
     }
 
     void theNextDragStartsWhereTheDividerIs()

@@ -62,11 +62,13 @@ class TestResultView : public QObject {
     }
 
     void open(const ImagePairModel &pair,
-              QSize windowSize = {ScreenFixture::windowWidth, ScreenFixture::windowHeight})
+              QSize windowSize = {ScreenFixture::windowWidth, ScreenFixture::windowHeight},
+              bool mirrored = false)
     {
         m_screen = std::make_unique<ScreenFixture>(scene);
         QVERIFY2(m_screen->isReady(), qPrintable(m_screen->errors()));
         m_screen->resize(windowSize);
+        m_screen->root()->setProperty("mirrored", mirrored);
         m_screen->root()->setProperty("pair", QVariant::fromValue(pair));
         m_screen->root()->setProperty("shown", true);
         QTRY_VERIFY(screenState() != nullptr);
@@ -239,6 +241,49 @@ private slots:
         QVERIFY(screenState()->property("hasUpscaledImage").toBool());
         QVERIFY(!find("originalPlaceholder")->isVisible());
         QCOMPARE(console.lines(), QStringList());
+    }
+
+    // In a right-to-left language the picked photo is right of the divider and the enlarged
+    // image left of it; the divider still goes exactly where the finger goes, the pictures are
+    // not flipped, and the header's close button stands at the leading edge.
+    void theDividerFollowsTheFingerInBothDirections_data()
+    {
+        QTest::addColumn<bool>("mirrored");
+        QTest::addColumn<qreal>("fingerX"); // where the drag ends, in the area
+
+        QTest::newRow("left to right, towards the left") << false << 100.0;
+        QTest::newRow("left to right, towards the right") << false << 250.0;
+        QTest::newRow("right to left, towards the left") << true << 100.0;
+        QTest::newRow("right to left, towards the right") << true << 250.0;
+    }
+
+    void theDividerFollowsTheFingerInBothDirections()
+    {
+        QFETCH(bool, mirrored);
+        QFETCH(qreal, fingerX);
+        open(writePair(QStringLiteral("direction"), true, true),
+             {ScreenFixture::windowWidth, ScreenFixture::windowHeight}, mirrored);
+        QQuickItem *area = find("comparisonArea");
+        QTRY_COMPARE(dividerX(), area->width() / 2);
+        const QPointF start = handleCentre();
+        const QPointF target = area->mapToScene(QPointF(fingerX, 0));
+        m_screen->drag(start, QPointF(target.x() - start.x(), 0));
+        QCOMPARE(dividerX(), fingerX);
+
+        const QRectF strip = sceneRect("upscaledStrip");
+        const QRectF areaRect = sceneRect("comparisonArea");
+        if (mirrored) {
+            QCOMPARE(strip.left(), areaRect.left());
+            QCOMPARE(strip.width(), fingerX);
+        } else {
+            QCOMPARE(strip.left(), areaRect.left() + fingerX);
+            QCOMPARE(strip.right(), areaRect.right());
+        }
+        // Either picture covers the whole area, the right way round.
+        QCOMPARE(sceneRect("upscaledPicture"), areaRect);
+        QCOMPARE(sceneRect("originalPicture"), areaRect);
+        const qreal closeCentre = sceneRect("dismissButton").center().x();
+        QCOMPARE(closeCentre > ScreenFixture::windowWidth / 2.0, mirrored);
     }
 
     void dragsThatDoNotCountLeaveTheDivider_data()

@@ -12,6 +12,11 @@ Item {
 
     property var pair: null
     property bool shown: false
+    // A right-to-left language mirrors the page, as the app's window root does.
+    property bool mirrored: false
+
+    LayoutMirroring.enabled: mirrored
+    LayoutMirroring.childrenInherit: true
 
     FullScreenCover {
         objectName: "cover"
