@@ -123,6 +123,37 @@ private slots:
         QTRY_VERIFY(m_screen->find(QStringLiteral("sheetContent")) != nullptr);
     }
 
+    // A presentation hangs in the window's overlay, yet mirrors as the page that declares it.
+    void presentationsMirrorWithTheirPage_data()
+    {
+        QTest::addColumn<QByteArray>("flagName");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("mirrored");
+
+        for (const bool mirrored : {false, true}) {
+            const char *direction = mirrored ? ", right to left" : ", left to right";
+            QTest::addRow("sheet's close button%s", direction)
+                << QByteArray("sheetShown") << QStringLiteral("dismissButton") << mirrored;
+            QTest::addRow("cover's close button%s", direction)
+                << QByteArray("coverShown") << QStringLiteral("dismissButton") << mirrored;
+            QTest::addRow("alert's first button%s", direction)
+                << QByteArray("alertShown") << QStringLiteral("alertButton0") << mirrored;
+        }
+    }
+
+    void presentationsMirrorWithTheirPage()
+    {
+        QFETCH(QByteArray, flagName);
+        QFETCH(QString, item);
+        QFETCH(bool, mirrored);
+        m_screen->root()->setProperty("mirrored", mirrored);
+        m_screen->root()->setProperty(flagName.constData(), true);
+        QTRY_VERIFY(m_screen->find(item) != nullptr && m_screen->find(item)->isVisible());
+        // The leading item stands on the left, or on the right while mirrored.
+        const qreal centre = ScreenFixture::centreOf(m_screen->find(item)).x();
+        QCOMPARE(centre > ScreenFixture::windowWidth / 2.0, mirrored);
+    }
+
     void alertButtonsCloseThenAct_data()
     {
         QTest::addColumn<QString>("button");

@@ -14,6 +14,11 @@ Item {
     property bool coverShown: false
     property bool alertShown: false
     property string lastAction
+    // A right-to-left language mirrors the page, as the app's window root does.
+    property bool mirrored: false
+
+    LayoutMirroring.enabled: mirrored
+    LayoutMirroring.childrenInherit: true
 
     Sheet {
         objectName: "sheet"
