@@ -79,6 +79,66 @@ private slots:
         QCOMPARE(*streamed, sizeQtGives(jpeg, quality));
     }
 
+    // Each EXIF orientation on a picture with partial coding blocks at its edges (whole blocks
+    // of eight, so the reduction's blocks are the same whichever way it is turned): the count is
+    // that of Qt's upright picture, and the reduced picture is that picture averaged down.
+    void turnedPhotoDecodedOnce_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("shrink");
+
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            for (int shrink : {2, 8}) {
+                const QByteArray name = "orientation " + QByteArray::number(orientation) + ", 1/" +
+                                        QByteArray::number(shrink);
+                QTest::newRow(name.constData()) << orientation << shrink;
+            }
+        }
+    }
+
+    void turnedPhotoDecodedOnce()
+    {
+        QFETCH(int, orientation);
+        QFETCH(int, shrink);
+        const QByteArray jpeg =
+            withExifOrientation(jpegOf(makeTestImage(328, 248)), quint16(orientation));
+        QBuffer buffer;
+        buffer.setData(jpeg);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        const QImageIOHandler::Transformations turn = reader.transformation();
+        const QImage upright = reader.read();
+        QVERIFY(!upright.isNull());
+
+        const std::optional<JpegReencoding::ReencodedPhoto> once =
+            JpegReencoding::reencodeOnce(jpeg, 1.0, turn, shrink);
+        QVERIFY(once.has_value());
+        QCOMPARE(once->reencodedSize.result(), ImageCoding::jpegData(upright, 1.0).size());
+        const QSize reducedSize((upright.width() + shrink - 1) / shrink,
+                                (upright.height() + shrink - 1) / shrink);
+        QCOMPARE(once->reduced.size(), reducedSize);
+        // Whole blocks away from the edges hold their pixels' average.
+        for (const QPoint at :
+             {QPoint(1, 1), QPoint(reducedSize.width() - 2, 1), QPoint(1, reducedSize.height() - 2),
+              QPoint(reducedSize.width() / 2, reducedSize.height() / 2)}) {
+            int sums[3] = {0, 0, 0};
+            for (int y = at.y() * shrink; y < (at.y() + 1) * shrink; ++y) {
+                for (int x = at.x() * shrink; x < (at.x() + 1) * shrink; ++x) {
+                    const QRgb pixel = upright.pixel(x, y);
+                    sums[0] += qRed(pixel);
+                    sums[1] += qGreen(pixel);
+                    sums[2] += qBlue(pixel);
+                }
+            }
+            const QRgb reduced = once->reduced.pixel(at);
+            const int count = shrink * shrink;
+            QVERIFY2(std::abs(qRed(reduced) - sums[0] / count) <= 1 &&
+                         std::abs(qGreen(reduced) - sums[1] / count) <= 1 &&
+                         std::abs(qBlue(reduced) - sums[2] / count) <= 1,
+                     qPrintable(QStringLiteral("at %1, %2").arg(at.x()).arg(at.y())));
+        }
+    }
+
     void declinesWhatItCannotMatch_data()
     {
         QTest::addColumn<QByteArray>("jpeg");

@@ -47,6 +47,10 @@ void setDarkAppearance(bool dark);
 // A small photo-like picture with gradients, so that its JPEG bytes are not trivial.
 QImage makeTestImage(int width, int height);
 
+// `jpeg` with an EXIF block holding only the orientation tag, placed right after the start of
+// image the way cameras write it.
+QByteArray withExifOrientation(const QByteArray &jpeg, quint16 orientation);
+
 // An upscale service address that nothing listens at: state under test that never reaches the
 // service, or fails at once when it tries.
 UpscaleEndpoint unreachableUpscaleEndpoint();
