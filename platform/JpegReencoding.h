@@ -10,11 +10,12 @@
 
 namespace JpegReencoding {
 
-// What one decode of a photo gives: a reduced copy of it, and the size of its re-encoding, which
-// is still being counted when the reduced copy is ready.
+// What one decode of a photo gives: a reduced copy of it, and the size of its re-encoding, whose
+// last step may still run when the reduced copy is ready.
 struct ReencodedPhoto {
-    // The upright picture with every `shrink` x `shrink` block of pixels averaged into one
-    // (partial blocks at the edges over the pixels they have).
+    // The upright picture with every `shrink` x `shrink` block of pixels averaged into one, the
+    // blocks counted from its top left corner (partial blocks at the right and bottom edges over
+    // the pixels they have); null when `shrink` is 1.
     QImage reduced;
     // How many bytes ImageCoding::jpegData(picture, quality) gives for the upright picture that
     // Qt decodes from the JPEG; none when the encoder failed.
@@ -22,16 +23,12 @@ struct ReencodedPhoto {
 };
 
 // Decodes `jpeg` once, turned as `turn` says (the reader's EXIF transformation), and derives
-// both from the decoded rows on threads of their own: the re-encoding is counted while rows are
-// still being decoded when there is no turn to make (else once they all are), and the reduced
-// picture (`shrink` of 2 or more) is made as rows come; returns once that is done. Answers only
-// for the JPEGs where the count is certain to match Qt's: colour pictures that carry no
-// comment; none for every other input, and for data that fail to decode, so the caller falls
-// back to decoding and encoding in full.
+// both from the decoded rows while they are decoded: bands of the upright picture are encoded
+// and reduced on threads of their own as soon as their rows are there, whichever way the photo
+// is turned, and only a few bands are held at a time. Answers only for the JPEGs where the count
+// is certain to match Qt's: colour pictures that carry no comment; none for every other input,
+// and for data that fail to decode, so the caller falls back to decoding and encoding in full.
 std::optional<ReencodedPhoto> reencodeOnce(const QByteArray &jpeg, double quality,
                                            QImageIOHandler::Transformations turn, int shrink);
-
-// The count alone, for a picture that needs no turn.
-std::optional<qsizetype> reencodedSize(const QByteArray &jpeg, double quality);
 
 } // namespace JpegReencoding

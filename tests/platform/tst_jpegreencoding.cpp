@@ -74,34 +74,45 @@ private slots:
     {
         QFETCH(QByteArray, jpeg);
         QFETCH(double, quality);
-        const std::optional<qsizetype> streamed = JpegReencoding::reencodedSize(jpeg, quality);
-        QVERIFY(streamed.has_value());
-        QCOMPARE(*streamed, sizeQtGives(jpeg, quality));
+        const std::optional<JpegReencoding::ReencodedPhoto> once =
+            JpegReencoding::reencodeOnce(jpeg, quality, QImageIOHandler::TransformationNone, 1);
+        QVERIFY(once.has_value());
+        QCOMPARE(once->reencodedSize.result(), sizeQtGives(jpeg, quality));
     }
 
-    // Each EXIF orientation on a picture with partial coding blocks at its edges (whole blocks
-    // of eight, so the reduction's blocks are the same whichever way it is turned): the count is
-    // that of Qt's upright picture, and the reduced picture is that picture averaged down.
+    // Each EXIF orientation on a picture with partial coding blocks at its edges: the count is
+    // that of Qt's upright picture, and the reduced picture is that picture averaged down. The
+    // small picture is one band; the grainy one is cut into bands (of 256 rows, or columns when
+    // turned a quarter) with a partial one, each coded on its own and joined.
     void turnedPhotoDecodedOnce_data()
     {
+        QTest::addColumn<QImage>("stored");
         QTest::addColumn<int>("orientation");
         QTest::addColumn<int>("shrink");
 
+        const QImage small = makeTestImage(328, 248);
+        const QImage grainy = grainyPicture(1003, 701);
         for (int orientation = 1; orientation <= 8; ++orientation) {
             for (int shrink : {2, 8}) {
                 const QByteArray name = "orientation " + QByteArray::number(orientation) + ", 1/" +
                                         QByteArray::number(shrink);
-                QTest::newRow(name.constData()) << orientation << shrink;
+                QTest::newRow(name.constData()) << small << orientation << shrink;
             }
+            const QByteArray banded = "in bands, orientation " + QByteArray::number(orientation);
+            QTest::newRow(banded.constData()) << grainy << orientation << 4;
         }
+        // Narrower than a coding block once upright, and as many bands of it.
+        QTest::newRow("thin, turned right") << grainyPicture(600, 5) << 6 << 2;
+        QTest::newRow("thin, in bands, turned right") << grainyPicture(5, 600) << 6 << 2;
+        QTest::newRow("thin, in bands, mirrored") << grainyPicture(5, 600) << 2 << 2;
     }
 
     void turnedPhotoDecodedOnce()
     {
+        QFETCH(QImage, stored);
         QFETCH(int, orientation);
         QFETCH(int, shrink);
-        const QByteArray jpeg =
-            withExifOrientation(jpegOf(makeTestImage(328, 248)), quint16(orientation));
+        const QByteArray jpeg = withExifOrientation(jpegOf(stored), quint16(orientation));
         QBuffer buffer;
         buffer.setData(jpeg);
         QImageReader reader(&buffer);
@@ -154,7 +165,8 @@ private slots:
     void declinesWhatItCannotMatch()
     {
         QFETCH(QByteArray, jpeg);
-        QCOMPARE(JpegReencoding::reencodedSize(jpeg, 1.0), std::nullopt);
+        QVERIFY(!JpegReencoding::reencodeOnce(jpeg, 1.0, QImageIOHandler::TransformationNone, 2)
+                     .has_value());
     }
 };
 
