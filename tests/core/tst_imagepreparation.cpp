@@ -289,6 +289,33 @@ private slots:
             << QStringList{QStringLiteral("400.0"), QStringLiteral("200.0"),
                            QStringLiteral("1024.0"), QStringLiteral("512.0")}
             << QPoint(1000, 256) << QPoint(24, 256);
+
+        // Large enough to be decoded once at full size and reduced, in every orientation: the
+        // blue band ends up left or right, top or bottom, as the orientation mirrors it or not.
+        const QStringList wide{QStringLiteral("2600.0"), QStringLiteral("1400.0"),
+                               QStringLiteral("1024.0"), QStringLiteral("551.3846153846154")};
+        const QStringList high{QStringLiteral("1400.0"), QStringLiteral("2600.0"),
+                               QStringLiteral("376.9230769230769"), QStringLiteral("700.0")};
+        const QPoint left(100, 276);
+        const QPoint right(924, 276);
+        const QPoint top(188, 60);
+        const QPoint bottom(188, 640);
+        const struct {
+            int orientation;
+            bool quarter;
+            bool blueFirst; // left or top
+        } decodedOnce[] = {{1, false, true}, {2, false, false}, {3, false, false},
+                           {4, false, true}, {5, true, true},   {6, true, true},
+                           {7, true, false}, {8, true, false}};
+        for (const auto &row : decodedOnce) {
+            const QPoint first = row.quarter ? top : left;
+            const QPoint last = row.quarter ? bottom : right;
+            const QByteArray name =
+                "decoded once, orientation " + QByteArray::number(row.orientation);
+            QTest::newRow(name.constData())
+                << QSize(2600, 1400) << row.orientation << (row.quarter ? high : wide)
+                << (row.blueFirst ? first : last) << (row.blueFirst ? last : first);
+        }
     }
 
     void turnsPhotosUpright()
@@ -318,6 +345,61 @@ private slots:
                               QStringLiteral("Scaled Down Image - HEIGHT: ") + sizeTexts[3]}));
         QVERIFY(isBlue(prepared->image.pixel(blueAt)));
         QVERIFY(isRed(prepared->image.pixel(redAt)));
+    }
+
+    // The first line counts the bytes of Qt's full decode encoded at quality 1.0, whichever way
+    // the photo is decoded: once for the count and the drawing, or by Qt when the one decode
+    // cannot match it.
+    void firstLineIsQtsFullSizeJpeg_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("pixels");
+
+        const QImage photo = makeTestImage(2600, 1400);
+        const QByteArray jpeg = encoded(photo, "jpeg", 92);
+        QTest::newRow("upright") << jpeg << QSize(1024, 552);
+        QTest::newRow("progressive") << [&] {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "jpeg");
+            writer.setQuality(92);
+            writer.setProgressiveScanWrite(true);
+            writer.write(photo);
+            return bytes;
+        }() << QSize(1024, 552);
+        QTest::newRow("turned right") << withExifOrientation(jpeg, 6) << QSize(377, 700);
+        // A motion photo's video, or a maker's trailer, after the picture.
+        QTest::newRow("data after the picture")
+            << jpeg + QByteArray(64 * 1024, '\x5A') << QSize(1024, 552);
+        // What is missing is grey in Qt's decode; the count must hold the same grey.
+        QTest::newRow("cut short in the scan") << jpeg.first(jpeg.size() * 3 / 5) << QSize(1024, 552);
+        QTest::newRow("cut short, turned")
+            << withExifOrientation(jpeg, 8).first(jpeg.size() * 3 / 5) << QSize(377, 700);
+        QTest::newRow("grey, decoded by Qt")
+            << encoded(photo.convertToFormat(QImage::Format_Grayscale8), "jpeg", 92)
+            << QSize(1024, 552);
+        QTest::newRow("CMYK, decoded by Qt") << cmykJpeg(QSize(2600, 1400)) << QSize(1024, 552);
+    }
+
+    void firstLineIsQtsFullSizeJpeg()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, pixels);
+        const QString path = writeFile(QStringLiteral("photo.jpg"), bytes);
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage upright = reader.read();
+        QVERIFY(!upright.isNull());
+
+        ConsoleCapture capture;
+        const std::optional<PreparedImage> prepared = prepareImageFile(path);
+        QVERIFY(prepared.has_value());
+        QCOMPARE(prepared->image.size(), pixels);
+        const QStringList lines = capture.lines();
+        QVERIFY(lines.size() >= 6);
+        QCOMPARE(lines[0],
+                 sizeLine(QStringLiteral("Original Image - Size: "), jpegSize(upright, 1.0)));
     }
 
     void filesWithoutAPictureGiveNothing_data()

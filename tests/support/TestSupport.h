@@ -51,6 +51,10 @@ QImage makeTestImage(int width, int height);
 // image the way cameras write it.
 QByteArray withExifOrientation(const QByteArray &jpeg, quint16 orientation);
 
+// A JPEG of `size` stored as CMYK, inverted as Adobe's applications write it (which Qt decodes
+// into RGB itself).
+QByteArray cmykJpeg(const QSize &size);
+
 // An upscale service address that nothing listens at: state under test that never reaches the
 // service, or fails at once when it tries.
 UpscaleEndpoint unreachableUpscaleEndpoint();
