@@ -121,8 +121,8 @@ void reduceRows(const Reduction &reduction, const JSAMPROW *rows, JDIMENSION top
 }
 
 // Reduces `width` columns at a time at most, so that the sums fit.
-void reduceChunk(const Reduction &reduction, const JSAMPROW *rows, JDIMENSION top,
-                 JDIMENSION count, JDIMENSION left, JDIMENSION width)
+void reduceChunk(const Reduction &reduction, const JSAMPROW *rows, JDIMENSION top, JDIMENSION count,
+                 JDIMENSION left, JDIMENSION width)
 {
     std::array<JSAMPROW, chunkRows> part{};
     for (JDIMENSION x = 0; x < width; x += bandSpan) {

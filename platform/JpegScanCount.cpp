@@ -83,8 +83,7 @@ private:
     {
         // A high bit in each byte of `word` that is 0xFF, without carries between bytes.
         const quint32 inverse = ~word;
-        const quint32 ffBytes =
-            ~(((inverse & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | inverse | 0x7F7F7F7Fu);
+        const quint32 ffBytes = ~(((inverse & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | inverse | 0x7F7F7F7Fu);
         m_bytes += 4 + std::popcount(ffBytes);
     }
 
@@ -113,7 +112,8 @@ void codeBlock(const JCOEF *block, int &lastDc, const HuffmanCodes &dc, const Hu
     const int difference = block[0] - lastDc;
     lastDc = block[0];
     int bits = magnitudeBits(difference);
-    sink.put((quint64(dc.code[bits]) << bits) | extraBits(difference, bits), dc.length[bits] + bits);
+    sink.put((quint64(dc.code[bits]) << bits) | extraBits(difference, bits),
+             dc.length[bits] + bits);
     int zeros = 0;
     for (int k = 1; k < DCTSIZE2; ++k) {
         const int value = block[jpeg_natural_order[k]];

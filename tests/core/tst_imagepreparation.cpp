@@ -373,7 +373,8 @@ private slots:
         QTest::newRow("data after the picture")
             << jpeg + QByteArray(64 * 1024, '\x5A') << QSize(1024, 552);
         // What is missing is grey in Qt's decode; the count must hold the same grey.
-        QTest::newRow("cut short in the scan") << jpeg.first(jpeg.size() * 3 / 5) << QSize(1024, 552);
+        QTest::newRow("cut short in the scan")
+            << jpeg.first(jpeg.size() * 3 / 5) << QSize(1024, 552);
         QTest::newRow("cut short, turned")
             << withExifOrientation(jpeg, 8).first(jpeg.size() * 3 / 5) << QSize(377, 700);
         QTest::newRow("grey, decoded by Qt")
