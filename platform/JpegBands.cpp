@@ -101,11 +101,13 @@ void reduceRows(const Reduction &reduction, const JSAMPROW *rows, JDIMENSION top
         std::fill_n(sums.begin(), size_t(blocks) * 3, 0);
         for (JDIMENSION y = first; y < last; ++y) {
             const JSAMPLE *pixel = rows[y];
-            for (JDIMENSION x = 0; x < width; ++x, pixel += 3) {
-                quint32 *sum = sums.data() + size_t(x / shrink) * 3;
-                sum[0] += pixel[0];
-                sum[1] += pixel[1];
-                sum[2] += pixel[2];
+            quint32 *sum = sums.data();
+            for (JDIMENSION x = 0; x < width; sum += 3) {
+                for (const JDIMENSION end = std::min(x + shrink, width); x < end; ++x, pixel += 3) {
+                    sum[0] += pixel[0];
+                    sum[1] += pixel[1];
+                    sum[2] += pixel[2];
+                }
             }
         }
         auto *line = reinterpret_cast<QRgb *>(

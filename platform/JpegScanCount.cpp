@@ -27,27 +27,36 @@ HuffmanCodes codesOf(const JHUFF_TBL &table)
     return codes;
 }
 
-// Appends bits to a run. The partly filled last word is kept in the run between MCUs.
+// Appends bits to a run, keeping its partly filled last word in registers while an MCU is coded.
 class RunWriter {
 public:
-    explicit RunWriter(Run &run) : m_run(run) {}
+    explicit RunWriter(Run &run) : m_run(run), m_tail(run.tail), m_free(64 - run.tailBits) {}
+    ~RunWriter()
+    {
+        m_run.tail = m_tail;
+        m_run.tailBits = 64 - m_free;
+    }
+    RunWriter(const RunWriter &) = delete;
+    RunWriter &operator=(const RunWriter &) = delete;
 
     // `length` (at most 32) low bits of `value`, the rest of which is zero.
     void put(quint64 value, int length)
     {
-        const int free = 64 - m_run.tailBits;
-        if (length < free) {
-            m_run.tail |= value << (free - length);
-            m_run.tailBits += length;
+        if (length < m_free) {
+            m_free -= length;
+            m_tail |= value << m_free;
             return;
         }
-        m_run.bits.push_back(m_run.tail | (value >> (length - free)));
-        m_run.tailBits = length - free;
-        m_run.tail = m_run.tailBits > 0 ? value << (64 - m_run.tailBits) : 0;
+        const int over = length - m_free;
+        m_run.bits.push_back(m_tail | (value >> over));
+        m_free = 64 - over;
+        m_tail = over > 0 ? value << m_free : 0;
     }
 
 private:
     Run &m_run;
+    quint64 m_tail;
+    int m_free;
 };
 
 // Counts the bytes that bits become in the scan: each 0xFF byte is followed by a stuffed zero.

@@ -5,15 +5,18 @@
 # orientation (the same pictures upright). Prints the ratios of the mean times. Targets: at most
 # 1.0 beside vipsthumbnail, and a turned photo within 1.1 of the same photo stored upright.
 #
-#   tools/benchmarks/bench-prepare.sh [BUILD_DIR] [RUNS]
+#   tools/benchmarks/bench-prepare.sh [BUILD_DIR] [RUNS] [BEFORE]
 #
 # BUILD_DIR defaults to an optimised tree of its own in /tmp (configured and built here);
-# RUNS defaults to 15. Exit status 0 when the targets are met, 1 when one is missed.
+# RUNS defaults to 15. BEFORE is another build's bench_prepareimage (say, of the main branch),
+# timed in the same run for a before/after comparison. Exit status 0 when the targets are met,
+# 1 when one is missed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 build=${1:-/tmp/brisvale-bench-build}
 runs=${2:-15}
+before=${3:-}
 for tool in hyperfine vipsthumbnail; do
     command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-dependencies.sh" >&2; exit 2; }
 done
@@ -34,13 +37,16 @@ for each in "${cases[@]}"; do
     echo "Photo $name: $size upright, EXIF orientation $turn, $(($(stat -c %s "$work/$name.jpg") / 1024)) KB"
     commands+=(--command-name "prepare-$name" "$program $work/$name.jpg $work/$name-prepared.jpg"
         --command-name "vips-$name" "vipsthumbnail $work/$name.jpg --size 1024x -o $work/$name-thumbnail.jpg")
+    if [[ -n "$before" ]]; then
+        commands+=(--command-name "before-$name" "$before $work/$name.jpg $work/$name-before.jpg")
+    fi
 done
 echo "$(nproc) cores."
 
 hyperfine --shell=none --warmup 2 --runs "$runs" --export-csv "$work/times.csv" "${commands[@]}"
 
 # Columns: command,mean,stddev,median,user,system,min,max (seconds).
-awk -F, '
+awk -F, -v before="$before" '
     NR > 1 { mean[$1] = $2; median[$1] = $4; cpu[$1] = $5 + $6 }
     END {
         met = 1
@@ -58,6 +64,18 @@ awk -F, '
             printf "%-12s turned / upright: mean %.3f, CPU time %.3f (target <= 1.1)\n",
                 n, ratio, cpu["prepare-" n "-turned"] / cpu["prepare-" n]
             if (ratio > 1.1) met = 0
+        }
+        if (before != "") {
+            for (i = 1; i <= 4; ++i) {
+                n = names[i]
+                printf "%-12s before / vipsthumbnail: mean %.3f; after / before: mean %.3f\n",
+                    n, mean["before-" n] / mean["vips-" n], mean["prepare-" n] / mean["before-" n]
+            }
+            for (i = 1; i <= 3; i += 2) {
+                n = names[i]
+                printf "%-12s before, turned / upright: mean %.3f\n",
+                    n, mean["before-" n "-turned"] / mean["before-" n]
+            }
         }
         print met ? "PASS" : "FAIL"
         exit met ? 0 : 1
