@@ -16,13 +16,15 @@ namespace {
 
 constexpr qsizetype limit = 204'800;
 
-QByteArray encoded(const QImage &image, const char *format, int quality = -1)
+QByteArray encoded(const QImage &image, const char *format, int quality = -1,
+                   bool progressive = false)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
     writer.write(image);
     return bytes;
 }
@@ -358,16 +360,7 @@ private slots:
         const QImage photo = makeTestImage(2600, 1400);
         const QByteArray jpeg = encoded(photo, "jpeg", 92);
         QTest::newRow("upright") << jpeg << QSize(1024, 552);
-        QTest::newRow("progressive") << [&] {
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QImageWriter writer(&buffer, "jpeg");
-            writer.setQuality(92);
-            writer.setProgressiveScanWrite(true);
-            writer.write(photo);
-            return bytes;
-        }() << QSize(1024, 552);
+        QTest::newRow("progressive") << encoded(photo, "jpeg", 92, true) << QSize(1024, 552);
         QTest::newRow("turned right") << withExifOrientation(jpeg, 6) << QSize(377, 700);
         // A motion photo's video, or a maker's trailer, after the picture.
         QTest::newRow("data after the picture")

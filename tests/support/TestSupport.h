@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExifOrientation.h"
 #include "ImageUpscalerService.h"
 
 #include <QImage>
@@ -46,10 +47,6 @@ void setDarkAppearance(bool dark);
 
 // A small photo-like picture with gradients, so that its JPEG bytes are not trivial.
 QImage makeTestImage(int width, int height);
-
-// `jpeg` with an EXIF block holding only the orientation tag, placed right after the start of
-// image the way cameras write it.
-QByteArray withExifOrientation(const QByteArray &jpeg, quint16 orientation);
 
 // A JPEG of `size` stored as CMYK, inverted as Adobe's applications write it (which Qt decodes
 // into RGB itself).

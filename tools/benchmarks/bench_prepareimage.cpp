@@ -3,6 +3,7 @@
 // console lines go to standard output as in the app. Also makes the photos: 12 or 40 megapixels,
 // upright or stored turned with an EXIF orientation.
 
+#include "ExifOrientation.h"
 #include "ImagePreparation.h"
 #include "SyntheticPhoto.h"
 
@@ -25,24 +26,6 @@ int usage()
                          "TURN is an EXIF orientation (6: the camera was turned right); the\n"
                          "photo is stored turned back, so it shows the same picture upright.\n");
     return 2;
-}
-
-// An EXIF block holding only the orientation tag, right after the start of image, as cameras
-// write it.
-QByteArray withExifOrientation(const QByteArray &jpeg, quint16 orientation)
-{
-    QByteArray tiff("MM\x00\x2A\x00\x00\x00\x08", 8);
-    tiff += QByteArray("\x00\x01", 2);                         // one entry
-    tiff += QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01", 8); // Orientation, SHORT, count 1
-    tiff += char(orientation >> 8);
-    tiff += char(orientation & 0xFF);
-    tiff += QByteArray(6, '\0'); // value padding, no next IFD
-    const QByteArray payload = QByteArray("Exif\x00\x00", 6) + tiff;
-    const int length = int(payload.size()) + 2;
-    QByteArray segment("\xFF\xE1", 2);
-    segment += char(length >> 8);
-    segment += char(length & 0xFF);
-    return jpeg.left(2) + segment + payload + jpeg.mid(2);
 }
 
 int makePhoto(const QString &path, QSize size, int orientation)
