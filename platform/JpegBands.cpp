@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -75,16 +76,15 @@ void gatherRows(const Geometry &geometry, const BandPixels &band, JDIMENSION fir
         }
         return;
     }
+    // A pixel is copied as four bytes, the fourth landing where the next column's pixel goes
+    // next (chunk rows and band rows have a byte to spare for the last one).
     const ptrdiff_t step = geometry.mirror ? -3 : 3;
     const size_t start = size_t(geometry.mirror ? geometry.width - 1 - first : first) * 3;
     for (JDIMENSION u = 0; u < band.rows; ++u) {
         const JSAMPLE *from = band.row(u) + start;
         JSAMPLE *to = chunk + size_t(u) * 3;
-        for (JDIMENSION i = 0; i < count; ++i, from += step, to += chunkStride) {
-            to[0] = from[0];
-            to[1] = from[1];
-            to[2] = from[2];
-        }
+        for (JDIMENSION i = 0; i < count; ++i, from += step, to += chunkStride)
+            std::memcpy(to, from, 4);
     }
 }
 
@@ -207,7 +207,7 @@ bool JpegBands::encodeBand(const Geometry &geometry, JDIMENSION band, const Band
     } else {
         runOfRow.assign((height + DCTSIZE - 1) / DCTSIZE, &encoding.runs[band]);
     }
-    const size_t chunkStride = size_t(width) * 3;
+    const size_t chunkStride = size_t(width) * 3 + 1;
     std::vector<JSAMPLE> chunk(chunkStride * chunkRows);
 
     jpeg_compress_struct info;

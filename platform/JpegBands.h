@@ -41,7 +41,7 @@ struct Geometry {
     JDIMENSION along(JDIMENSION storedRow) const;
 };
 
-// The stored rows of one band, in the order they lie along it, RGB.
+// The stored rows of one band, in the order they lie along it, RGB, and a spare byte after them.
 struct BandPixels {
     const JSAMPLE *pixels;
     size_t stride;

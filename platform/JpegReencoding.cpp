@@ -62,8 +62,11 @@ public:
                 return nullptr;
             ++m_held;
             lock.unlock();
-            // Every row is written before it is read, so the pixels need no clearing.
-            band.pixels.reset(new JSAMPLE[m_stride * m_geometry.rowsOfBand(along / bandSpan)]);
+            // Every row is written before it is read, so the pixels need no clearing; the byte
+            // after them lets the encoders copy the last pixel as four bytes.
+            const size_t size = m_stride * m_geometry.rowsOfBand(along / bandSpan);
+            band.pixels.reset(new JSAMPLE[size + 1]);
+            band.pixels[size] = 0;
         }
         return band.pixels.get() + m_stride * (along % bandSpan);
     }

@@ -7,6 +7,7 @@
 
 namespace {
 
+using JpegScanCount::Bits;
 using JpegScanCount::HuffmanCodes;
 using JpegScanCount::Run;
 using JpegScanCount::ScanLayout;
@@ -27,17 +28,17 @@ HuffmanCodes codesOf(const JHUFF_TBL &table)
     return codes;
 }
 
-// Appends bits to a run, keeping its partly filled last word in registers while an MCU is coded.
-class RunWriter {
+// Appends to bits, keeping their partly filled last word in registers while a block is coded.
+class BitsWriter {
 public:
-    explicit RunWriter(Run &run) : m_run(run), m_tail(run.tail), m_free(64 - run.tailBits) {}
-    ~RunWriter()
+    explicit BitsWriter(Bits &bits) : m_bits(bits), m_tail(bits.tail), m_free(64 - bits.tailBits) {}
+    ~BitsWriter()
     {
-        m_run.tail = m_tail;
-        m_run.tailBits = 64 - m_free;
+        m_bits.tail = m_tail;
+        m_bits.tailBits = 64 - m_free;
     }
-    RunWriter(const RunWriter &) = delete;
-    RunWriter &operator=(const RunWriter &) = delete;
+    BitsWriter(const BitsWriter &) = delete;
+    BitsWriter &operator=(const BitsWriter &) = delete;
 
     // `length` (at most 32) low bits of `value`, the rest of which is zero.
     void put(quint64 value, int length)
@@ -48,13 +49,13 @@ public:
             return;
         }
         const int over = length - m_free;
-        m_run.bits.push_back(m_tail | (value >> over));
+        m_bits.words.push_back(m_tail | (value >> over));
         m_free = 64 - over;
         m_tail = over > 0 ? value << m_free : 0;
     }
 
 private:
-    Run &m_run;
+    Bits &m_bits;
     quint64 m_tail;
     int m_free;
 };
@@ -77,6 +78,21 @@ public:
     }
 
     // The last partial byte is filled with one bits.
+    void append(const Bits &bits)
+    {
+        for (const quint64 word : bits.words) {
+            put(word >> 32, 32);
+            put(word & 0xFFFFFFFFu, 32);
+        }
+        const quint64 tail = bits.tailBits > 0 ? bits.tail >> (64 - bits.tailBits) : 0;
+        if (bits.tailBits > 32) {
+            put(tail >> 32, bits.tailBits - 32);
+            put(tail & 0xFFFFFFFFu, 32);
+        } else if (bits.tailBits > 0) {
+            put(tail, bits.tailBits);
+        }
+    }
+
     qsizetype finish()
     {
         if (m_pendingBits > 0)
@@ -93,7 +109,8 @@ private:
         // A high bit in each byte of `word` that is 0xFF, without carries between bytes.
         const quint32 inverse = ~word;
         const quint32 ffBytes = ~(((inverse & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | inverse | 0x7F7F7F7Fu);
-        m_bytes += 4 + std::popcount(ffBytes);
+        // Their sum lands in the top byte (std::popcount would be a library call here).
+        m_bytes += 4 + qsizetype(((ffBytes >> 7) * 0x01010101u) >> 24);
     }
 
     quint64 m_pending = 0;
@@ -112,45 +129,41 @@ quint64 extraBits(int value, int bits)
     return quint64(value < 0 ? value - 1 : value) & ((quint64(1) << bits) - 1);
 }
 
-// One block as jchuff codes it: the DC difference, then the AC coefficients in zigzag order
-// as runs of zeros and values, with a run of sixteen zeros for longer runs and an end of block.
-template <typename Sink>
-void codeBlock(const JCOEF *block, int &lastDc, const HuffmanCodes &dc, const HuffmanCodes &ac,
-               Sink &sink)
+// A block as jchuff codes it: the DC difference, then the AC coefficients in zigzag order as
+// runs of zeros and values, with a run of sixteen zeros for longer runs and an end of block.
+template <typename Sink> void codeDc(int difference, const HuffmanCodes &dc, Sink &sink)
 {
-    const int difference = block[0] - lastDc;
-    lastDc = block[0];
-    int bits = magnitudeBits(difference);
+    const int bits = magnitudeBits(difference);
     sink.put((quint64(dc.code[bits]) << bits) | extraBits(difference, bits),
              dc.length[bits] + bits);
-    int zeros = 0;
+}
+
+template <typename Sink> void codeAc(const JCOEF *block, const HuffmanCodes &ac, Sink &sink)
+{
+    // The non-zero coefficients found first, so that the zeros between them are skipped without
+    // a branch for each.
+    std::array<int, DCTSIZE2> zigzag;
+    quint64 nonZero = 0;
     for (int k = 1; k < DCTSIZE2; ++k) {
-        const int value = block[jpeg_natural_order[k]];
-        if (value == 0) {
-            ++zeros;
-            continue;
-        }
+        zigzag[size_t(k)] = block[jpeg_natural_order[k]];
+        nonZero |= quint64(zigzag[size_t(k)] != 0) << k;
+    }
+    int previous = 0;
+    while (nonZero) {
+        const int k = std::countr_zero(nonZero);
+        nonZero &= nonZero - 1;
+        int zeros = k - previous - 1;
+        previous = k;
         for (; zeros > 15; zeros -= 16)
             sink.put(ac.code[0xF0], ac.length[0xF0]);
-        bits = magnitudeBits(value);
+        const int value = zigzag[size_t(k)];
+        const int bits = magnitudeBits(value);
         const int symbol = (zeros << 4) + bits;
         sink.put((quint64(ac.code[symbol]) << bits) | extraBits(value, bits),
                  ac.length[symbol] + bits);
-        zeros = 0;
     }
-    if (zeros > 0)
+    if (previous < DCTSIZE2 - 1)
         sink.put(ac.code[0], ac.length[0]);
-}
-
-template <typename Sink>
-void codeMcu(const ScanLayout &layout, const JCOEF *const *blocks,
-             std::array<int, MAX_COMPS_IN_SCAN> &lastDc, Sink &sink)
-{
-    for (int b = 0; b < layout.blocksInMcu; ++b) {
-        const int component = layout.componentOfBlock[size_t(b)];
-        codeBlock(blocks[b], lastDc[size_t(component)], layout.dcCodes[size_t(component)],
-                  layout.acCodes[size_t(component)], sink);
-    }
 }
 
 // Lives in the compressor's memory pool, which frees it with the compressor: plain data only.
@@ -164,25 +177,32 @@ struct Capture {
 void startPass(j_compress_ptr, boolean) {}
 void finishPass(j_compress_ptr) {}
 
-boolean encodeMcu(j_compress_ptr info, JBLOCKROW *mcuBlocks)
+boolean encodeMcu(j_compress_ptr info, JBLOCKROW *blocks)
 {
     auto *capture = reinterpret_cast<Capture *>(info->entropy);
     const ScanLayout &layout = *capture->layout;
     Run &run = *capture->runOfRow[capture->mcu / info->MCUs_per_row];
     ++capture->mcu;
-    std::array<const JCOEF *, C_MAX_BLOCKS_IN_MCU> blocks{};
-    for (int b = 0; b < layout.blocksInMcu; ++b)
-        blocks[size_t(b)] = mcuBlocks[b][0];
-    if (run.firstMcu.empty()) {
-        for (int b = 0; b < layout.blocksInMcu; ++b) {
-            run.firstMcu.insert(run.firstMcu.end(), blocks[size_t(b)],
-                                blocks[size_t(b)] + DCTSIZE2);
-            run.lastDc[size_t(layout.componentOfBlock[size_t(b)])] = blocks[size_t(b)][0];
+    const bool first = run.mcus++ == 0;
+    int piece = layout.components - 1;
+    for (int b = 0; b < layout.blocksInMcu; ++b) {
+        const JCOEF *block = blocks[b][0];
+        const auto component = size_t(layout.componentOfBlock[size_t(b)]);
+        const HuffmanCodes &dc = layout.dcCodes[component];
+        const HuffmanCodes &ac = layout.acCodes[component];
+        if (first && (b == 0 || layout.componentOfBlock[size_t(b - 1)] != int(component))) {
+            run.firstDc[component] = block[0];
+            run.lastDc[component] = block[0];
+            piece = int(component);
+            BitsWriter writer(run.pieces[component]);
+            codeAc(block, ac, writer);
+            continue;
         }
-        return TRUE;
+        BitsWriter writer(run.pieces[size_t(piece)]);
+        codeDc(block[0] - run.lastDc[component], dc, writer);
+        run.lastDc[component] = block[0];
+        codeAc(block, ac, writer);
     }
-    RunWriter writer(run);
-    codeMcu(layout, blocks.data(), run.lastDc, writer);
     return TRUE;
 }
 
@@ -194,6 +214,7 @@ std::optional<ScanLayout> JpegScanCount::layoutOf(j_compress_ptr info)
         info->optimize_coding || info->restart_interval || info->restart_in_rows)
         return std::nullopt;
     ScanLayout layout;
+    layout.components = info->num_components;
     for (int c = 0; c < info->num_components; ++c) {
         const jpeg_component_info &component = info->comp_info[c];
         const JHUFF_TBL *dc = info->dc_huff_tbl_ptrs[component.dc_tbl_no];
@@ -235,22 +256,11 @@ std::optional<qsizetype> JpegScanCount::scanBytes(const ScanLayout &layout,
     ByteCounter counter;
     std::array<int, MAX_COMPS_IN_SCAN> lastDc{};
     for (const Run &run : runs) {
-        if (run.firstMcu.size() != size_t(layout.blocksInMcu) * DCTSIZE2)
+        if (run.mcus == 0)
             return std::nullopt;
-        std::array<const JCOEF *, C_MAX_BLOCKS_IN_MCU> blocks{};
-        for (int b = 0; b < layout.blocksInMcu; ++b)
-            blocks[size_t(b)] = run.firstMcu.data() + size_t(b) * DCTSIZE2;
-        codeMcu(layout, blocks.data(), lastDc, counter);
-        for (const quint64 word : run.bits) {
-            counter.put(word >> 32, 32);
-            counter.put(word & 0xFFFFFFFFu, 32);
-        }
-        const quint64 tail = run.tail >> (64 - std::max(run.tailBits, 1));
-        if (run.tailBits > 32) {
-            counter.put(tail >> 32, run.tailBits - 32);
-            counter.put(tail & 0xFFFFFFFFu, 32);
-        } else if (run.tailBits > 0) {
-            counter.put(tail, run.tailBits);
+        for (size_t c = 0; c < size_t(layout.components); ++c) {
+            codeDc(run.firstDc[c] - lastDc[c], layout.dcCodes[c], counter);
+            counter.append(run.pieces[c]);
         }
         lastDc = run.lastDc;
     }

@@ -18,13 +18,21 @@
 // are joined in scan order at the end.
 namespace JpegScanCount {
 
-// MCUs that follow each other in the whole scan, coded by one compressor. The first one is kept
-// as coefficients, since its DC differences depend on the run before it; the others are coded.
-struct Run {
-    std::vector<JCOEF> firstMcu;
-    std::vector<quint64> bits; // whole words, most significant bit first
-    quint64 tail = 0;          // the bits after them, from the top
+// Bits, most significant first: whole words, then the rest from the top of `tail`.
+struct Bits {
+    std::vector<quint64> words;
+    quint64 tail = 0;
     int tailBits = 0;
+};
+
+// MCUs that follow each other in the whole scan, coded by one compressor. Only the DC difference
+// of each component's first block depends on the run before it, so those DC values are kept and
+// the run's bits are cut there: piece c follows component c's first DC difference, and the last
+// piece goes on with every later MCU.
+struct Run {
+    int mcus = 0;
+    std::array<int, MAX_COMPS_IN_SCAN> firstDc{};
+    std::array<Bits, MAX_COMPS_IN_SCAN> pieces;
     std::array<int, MAX_COMPS_IN_SCAN> lastDc{};
 };
 
@@ -36,6 +44,7 @@ struct HuffmanCodes {
 
 // How an MCU is made up and coded: the same for every compressor set up alike.
 struct ScanLayout {
+    int components = 0;
     int blocksInMcu = 0;
     std::array<int, C_MAX_BLOCKS_IN_MCU> componentOfBlock{};
     std::array<HuffmanCodes, MAX_COMPS_IN_SCAN> dcCodes;
