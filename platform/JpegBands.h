@@ -19,7 +19,7 @@ namespace JpegBands {
 
 // Whole MCUs of every sampling libjpeg allows (at most 4 x 8 pixels), so that a band's encoder
 // cuts its blocks where the whole picture's encoder would.
-inline constexpr JDIMENSION bandSpan = 256;
+inline constexpr JDIMENSION bandSpan = 128;
 
 // Where an upright pixel comes from in the stored picture, as Qt turns it: mirrored and flipped
 // first, then turned a quarter clockwise.

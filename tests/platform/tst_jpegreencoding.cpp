@@ -81,9 +81,9 @@ private slots:
     }
 
     // Each EXIF orientation on a picture with partial coding blocks at its edges: the count is
-    // that of Qt's upright picture, and the reduced picture is that picture averaged down. The
-    // small picture is one band; the grainy one is cut into bands (of 256 rows, or columns when
-    // turned a quarter) with a partial one, each coded on its own and joined.
+    // that of Qt's upright picture, and the reduced picture is that picture averaged down. Both
+    // pictures are cut into bands (of 128 rows, or columns when turned a quarter), the last one
+    // partial, each coded on its own and joined.
     void turnedPhotoDecodedOnce_data()
     {
         QTest::addColumn<QImage>("stored");
