@@ -160,6 +160,14 @@ private slots:
         QTest::newRow("grey picture")
             << jpegOf(grainyPicture(64, 64).convertToFormat(QImage::Format_Grayscale8));
         QTest::newRow("no JPEG") << QByteArray("<html>busy</html>");
+        QTest::newRow("CMYK picture") << cmykJpeg(QSize(64, 64));
+        // libjpeg fails only once every row is decoded and handed to the encoders, when it reads
+        // on to the end of the file and meets a second frame header.
+        const QByteArray whole = jpegOf(grainyPicture(640, 480));
+        const qsizetype frame = whole.indexOf("\xFF\xC0");
+        const qsizetype frameLength = (uchar(whole[frame + 2]) << 8) + uchar(whole[frame + 3]);
+        QTest::newRow("broken after the last row")
+            << whole.first(whole.size() - 2) + whole.mid(frame, 2 + frameLength) + "\xFF\xD9";
     }
 
     void declinesWhatItCannotMatch()
