@@ -46,14 +46,24 @@ struct ResizedImage {
     QByteArray qualityOneJpeg;
 };
 
-// Draws `source`, a picture of `size` points at any resolution, as resizeImage describes. The
-// quality-1.0 JPEG made for the console is handed back, so the preparation need not encode the
-// same pixels twice.
-std::optional<ResizedImage> drawResized(const QImage &source, const QSizeF &size,
-                                        double targetWidth)
+// Console lines kept back until the lines before them are known, so that the work they report on
+// can run meanwhile.
+using ConsoleLines = QStringList;
+
+void printLines(const ConsoleLines &lines)
 {
-    Console::print(QStringLiteral("Original Image - WIDTH: ") + doubleDescription(size.width()));
-    Console::print(QStringLiteral("Original Image - HEIGHT: ") + doubleDescription(size.height()));
+    for (const QString &line : lines)
+        Console::print(line);
+}
+
+// Draws `source`, a picture of `size` points at any resolution, as resizeImage describes, adding
+// its console lines to `lines`. The quality-1.0 JPEG made for the console is handed back, so the
+// preparation need not encode the same pixels twice.
+std::optional<ResizedImage> drawResized(const QImage &source, const QSizeF &size,
+                                        double targetWidth, ConsoleLines &lines)
+{
+    lines << QStringLiteral("Original Image - WIDTH: ") + doubleDescription(size.width())
+          << QStringLiteral("Original Image - HEIGHT: ") + doubleDescription(size.height());
     const QSizeF newSize = drawingSize(size, targetWidth);
     const QSize pixels = canvasPixels(newSize);
     if (source.isNull())
@@ -73,19 +83,17 @@ std::optional<ResizedImage> drawResized(const QImage &source, const QSizeF &size
         painter.drawImage(QRectF(QPointF(0, 0), newSize), drawn);
     }
     QByteArray jpeg = ImageCoding::jpegData(canvas, 1.0);
-    Console::print(QStringLiteral("Scaled Down Image - WIDTH: ") +
-                   doubleDescription(newSize.width()));
-    Console::print(QStringLiteral("Scaled Down Image - HEIGHT: ") +
-                   doubleDescription(newSize.height()));
-    Console::print(QStringLiteral("Scaled Down Image - SIZE: ") + kilobytes(jpeg.size()) +
-                   QStringLiteral(" KB"));
+    lines << QStringLiteral("Scaled Down Image - WIDTH: ") + doubleDescription(newSize.width())
+          << QStringLiteral("Scaled Down Image - HEIGHT: ") + doubleDescription(newSize.height())
+          << QStringLiteral("Scaled Down Image - SIZE: ") + kilobytes(jpeg.size()) +
+                 QStringLiteral(" KB");
     return ResizedImage{{std::move(canvas), newSize}, std::move(jpeg)};
 }
 
 // Lowers the quality until the data hold at most 204,800 bytes. The quality is stepped down by
 // repeated subtraction, never recomputed, so its tenth value is still just above zero and a
 // picture that never fits is encoded eleven times; the last data are used even then.
-std::optional<PreparedImage> compress(const ResizedImage &resized)
+std::optional<PreparedImage> compress(const ResizedImage &resized, ConsoleLines &lines)
 {
     QByteArray data = resized.qualityOneJpeg;
     if (data.isEmpty())
@@ -95,8 +103,8 @@ std::optional<PreparedImage> compress(const ResizedImage &resized)
         do {
             quality -= qualityStep;
             data = ImageCoding::jpegData(resized.image.pixels, quality);
-            Console::print(QStringLiteral("Compressed Image - Size: ") + kilobytes(data.size()) +
-                           QStringLiteral(" KB at quality: ") + doubleDescription(quality));
+            lines << QStringLiteral("Compressed Image - Size: ") + kilobytes(data.size()) +
+                         QStringLiteral(" KB at quality: ") + doubleDescription(quality);
         } while (quality > 0 && data.size() > jpegByteLimit);
     }
     if (data.isEmpty())
@@ -107,16 +115,19 @@ std::optional<PreparedImage> compress(const ResizedImage &resized)
     return PreparedImage{std::move(*image), std::move(data)};
 }
 
-std::optional<PreparedImage> finishPreparation(const QImage &source, const QSizeF &size)
+std::optional<PreparedImage> finishPreparation(const QImage &source, const QSizeF &size,
+                                               ConsoleLines &lines)
 {
-    const std::optional<ResizedImage> resized = drawResized(source, size, preparedImageWidth);
+    const std::optional<ResizedImage> resized =
+        drawResized(source, size, preparedImageWidth, lines);
     if (!resized)
         return std::nullopt;
-    return compress(*resized);
+    return compress(*resized, lines);
 }
 
-// Picks the libjpeg decoding scale (1/2, 1/4 or 1/8) that keeps the decoded picture at least as
-// large as the canvas, so the final resampling still has every detail it can show.
+// Picks the reduction (1/2, 1/4 or 1/8: libjpeg's DCT scales, and the blocks averaged from a
+// full decode) that keeps the reduced picture at least as large as the canvas, so the final
+// resampling still has every detail it can show.
 int jpegShrinkFactor(const QSize &picture, const QSize &canvas)
 {
     for (const int factor : {8, 4, 2}) {
@@ -146,7 +157,10 @@ qsizetype qualityOneJpegSize(const QImage &image)
 
 std::optional<PointImage> resizeImage(const QImage &image, double targetWidth)
 {
-    std::optional<ResizedImage> resized = drawResized(image, QSizeF(image.size()), targetWidth);
+    ConsoleLines lines;
+    std::optional<ResizedImage> resized =
+        drawResized(image, QSizeF(image.size()), targetWidth, lines);
+    printLines(lines);
     if (!resized)
         return std::nullopt;
     return std::move(resized->image);
@@ -155,7 +169,9 @@ std::optional<PointImage> resizeImage(const QImage &image, double targetWidth)
 std::optional<QImage> prepareImage(const QImage &image)
 {
     printOriginalSize(qualityOneJpegSize(image));
-    std::optional<PreparedImage> prepared = finishPreparation(image, QSizeF(image.size()));
+    ConsoleLines lines;
+    std::optional<PreparedImage> prepared = finishPreparation(image, QSizeF(image.size()), lines);
+    printLines(lines);
     if (!prepared)
         return std::nullopt;
     return std::move(prepared->image);
@@ -177,28 +193,37 @@ std::optional<PreparedImage> prepareImageFile(const QString &path)
     const QSize canvas = canvasPixels(drawingSize(QSizeF(upright), preparedImageWidth));
     const int shrink = header->format == "jpeg" ? jpegShrinkFactor(upright, canvas) : 1;
 
-    // The full-size JPEG only feeds the first console line, so it is made beside the drawing.
+    // The full-size JPEG only feeds the first console line, so it is made beside the drawing,
+    // whose lines wait for it.
     QImage source;
-    QFuture<qsizetype> originalSize;
-    if (shrink > 1) {
-        // Without a turn to make, the full-size picture can be encoded row by row while it is
-        // decoded, which halves the time this line costs.
-        const bool streamable = header->transformation == QImageIOHandler::TransformationNone;
-        originalSize = QtConcurrent::run([bytes, streamable] {
-            const std::optional<qsizetype> streamed =
-                streamable ? JpegReencoding::reencodedSize(bytes, 1.0) : std::nullopt;
-            return streamed ? *streamed : qualityOneJpegSize(readUpright(bytes));
-        });
+    QFuture<std::optional<qsizetype>> originalSize;
+    std::optional<JpegReencoding::ReencodedPhoto> once =
+        shrink > 1 ? JpegReencoding::reencodeOnce(bytes, 1.0, header->transformation, shrink)
+                   : std::nullopt;
+    if (once) {
+        // One decode gives both: the full-size picture is counted as it is re-encoded, and the
+        // drawing starts from it reduced.
+        source = std::move(once->reduced);
+        originalSize = once->reencodedSize;
+    } else if (shrink > 1) {
+        originalSize = QtConcurrent::run(
+            [bytes] { return std::optional(qualityOneJpegSize(readUpright(bytes))); });
         const QSize scaled((upright.width() + shrink - 1) / shrink,
                            (upright.height() + shrink - 1) / shrink);
         source = readUpright(bytes, scaled);
     } else {
         source = readUpright(bytes);
-        originalSize = QtConcurrent::run([source] { return qualityOneJpegSize(source); });
+        originalSize =
+            QtConcurrent::run([source] { return std::optional(qualityOneJpegSize(source)); });
     }
-    const qsizetype originalBytes = originalSize.result();
-    if (source.isNull())
+    if (source.isNull()) {
+        originalSize.waitForFinished();
         return std::nullopt;
-    printOriginalSize(originalBytes);
-    return finishPreparation(source, QSizeF(upright));
+    }
+    ConsoleLines lines;
+    std::optional<PreparedImage> prepared = finishPreparation(source, QSizeF(upright), lines);
+    const std::optional<qsizetype> originalBytes = originalSize.result();
+    printOriginalSize(originalBytes ? *originalBytes : qualityOneJpegSize(readUpright(bytes)));
+    printLines(lines);
+    return prepared;
 }

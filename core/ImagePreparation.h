@@ -36,6 +36,7 @@ std::optional<QImage> prepareImage(const QImage &image);
 
 // The photo in the file at `path`, turned upright as its EXIF orientation says, prepared as
 // prepareImage does with the same console lines; none, printing nothing, when the file cannot be
-// read, holds no image or a picture over ImageCoding::maxDecodedPixels. Large JPEGs are decoded
-// at a reduced scale for the drawing.
+// read, holds no image or a picture over ImageCoding::maxDecodedPixels. A large colour JPEG is
+// decoded once, whichever way it is turned: its full-size re-encoding is counted and the drawing's
+// source averaged down from the same rows.
 std::optional<PreparedImage> prepareImageFile(const QString &path);

@@ -1,119 +1,23 @@
 #include "JpegReencoding.h"
 
+#include "JpegBands.h"
+#include "JpegErrors.h"
+
 #include <QColorSpace>
 #include <QtConcurrent>
 
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
-#include <csetjmp>
-#include <cstdio>
+#include <deque>
 #include <mutex>
-#include <vector>
-
-#include <jpeglib.h>
+#include <thread>
 
 namespace {
 
-// libjpeg reports errors by calling error_exit, which must not return: it jumps back to the
-// setjmp of the call that failed. Warnings are silent, as in Qt's reader.
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void jumpOnError(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->jump, 1);
-}
-
-void ignoreMessage(j_common_ptr) {}
-
-void useErrorManager(ErrorManager &errors, j_common_ptr info)
-{
-    info->err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = jumpOnError;
-    errors.base.output_message = ignoreMessage;
-}
-
-// The decoded picture as RGB rows, filled by the decoder and read by the encoder as they come.
-class RowStore {
-public:
-    RowStore(JDIMENSION width, JDIMENSION height)
-        : m_stride(size_t(width) * 3), m_pixels(m_stride * height)
-    {}
-
-    JSAMPROW row(JDIMENSION index) { return m_pixels.data() + m_stride * index; }
-
-    void publish(JDIMENSION rows)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_rows = rows;
-        }
-        m_changed.notify_all();
-    }
-
-    void fail()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_failed = true;
-        }
-        m_changed.notify_all();
-    }
-
-    // Waits until `rows` rows are decoded; false when decoding failed first.
-    bool waitFor(JDIMENSION rows)
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_failed || m_rows >= rows; });
-        return m_rows >= rows;
-    }
-
-private:
-    size_t m_stride;
-    std::vector<JSAMPLE> m_pixels;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    JDIMENSION m_rows = 0;
-    bool m_failed = false;
-};
-
-// Counts the encoder's output instead of keeping it.
-struct CountingDestination {
-    jpeg_destination_mgr base;
-    JOCTET buffer[16384];
-    qsizetype written = 0;
-};
-
-void startCounting(j_compress_ptr info)
-{
-    auto *destination = reinterpret_cast<CountingDestination *>(info->dest);
-    destination->base.next_output_byte = destination->buffer;
-    destination->base.free_in_buffer = sizeof destination->buffer;
-}
-
-boolean countFullBuffer(j_compress_ptr info)
-{
-    auto *destination = reinterpret_cast<CountingDestination *>(info->dest);
-    destination->written += qsizetype(sizeof destination->buffer);
-    startCounting(info);
-    return TRUE;
-}
-
-void countRest(j_compress_ptr info)
-{
-    auto *destination = reinterpret_cast<CountingDestination *>(info->dest);
-    destination->written +=
-        qsizetype(sizeof destination->buffer - destination->base.free_in_buffer);
-}
-
-struct Picture {
-    JDIMENSION width = 0;
-    JDIMENSION height = 0;
-    QByteArray iccProfile; // as Qt would write it back: empty when Qt would write none
-};
+using JpegBands::BandPixels;
+using JpegBands::bandSpan;
+using JpegBands::Geometry;
 
 // Qt keeps an embedded profile only when it understands it, and writes back its own bytes for it.
 QByteArray profileQtWrites(j_decompress_ptr info)
@@ -136,21 +40,194 @@ bool hasComment(j_decompress_ptr info)
     return false;
 }
 
-// Reads the header and, for a colour picture without comments, decodes every row into a store
-// made by `makeStore`, publishing rows as they come. Holds no object with a destructor, since an
-// error jumps out of the libjpeg calls.
-bool decodeRows(const QByteArray &jpeg, Picture &picture, RowStore *(*makeStore)(void *, Picture &),
-                void *context)
+// Bands between the decoder, which fills them, and the encoders, which take each once it is
+// full. The decoder waits before starting a band while `limit` bands are held, so memory stays
+// at a few bands whatever the photo's size.
+class BandQueue {
+public:
+    BandQueue(const Geometry &geometry, int limit)
+        : m_geometry(geometry), m_stride(size_t(geometry.width) * 3), m_bands(geometry.bandCount()),
+          m_limit(limit)
+    {}
+
+    // Where the decoder writes stored row `row`; null when the encoders failed.
+    JSAMPROW rowFor(JDIMENSION row)
+    {
+        const JDIMENSION along = m_geometry.along(row);
+        Band &band = m_bands[along / bandSpan];
+        if (!band.pixels) {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_failed || m_held < m_limit; });
+            if (m_failed)
+                return nullptr;
+            ++m_held;
+            lock.unlock();
+            // Every row is written before it is read, so the pixels need no clearing; the byte
+            // after them lets the encoders copy the last pixel as four bytes.
+            const size_t size = m_stride * m_geometry.rowsOfBand(along / bandSpan);
+            band.pixels.reset(new JSAMPLE[size + 1]);
+            band.pixels[size] = 0;
+        }
+        return band.pixels.get() + m_stride * (along % bandSpan);
+    }
+
+    // The decoder wrote stored rows [first, end).
+    void rowsDone(JDIMENSION first, JDIMENSION end)
+    {
+        std::vector<JDIMENSION> full;
+        for (JDIMENSION row = first; row < end; ++row) {
+            const JDIMENSION index = m_geometry.along(row) / bandSpan;
+            if (++m_bands[index].decodedRows == m_geometry.rowsOfBand(index))
+                full.push_back(index);
+        }
+        if (full.empty())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_full.insert(m_full.end(), full.begin(), full.end());
+        }
+        m_changed.notify_all();
+    }
+
+    // The decoder is done, or gave up.
+    void finish(bool decoded)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+            m_failed = m_failed || !decoded;
+        }
+        m_changed.notify_all();
+    }
+
+    // An encoder's next full band; none once every band is taken or something failed.
+    std::optional<JDIMENSION> take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_failed || m_finished || !m_full.empty(); });
+        if (m_failed || m_full.empty())
+            return std::nullopt;
+        const JDIMENSION band = m_full.front();
+        m_full.pop_front();
+        return band;
+    }
+
+    BandPixels pixels(JDIMENSION band) const
+    {
+        return {m_bands[band].pixels.get(), m_stride, m_geometry.rowsOfBand(band)};
+    }
+
+    // An encoder is done with a band: it is freed for the decoder.
+    void release(JDIMENSION band, bool encoded)
+    {
+        m_bands[band].pixels.reset();
+        {
+            const std::lock_guard lock(m_mutex);
+            --m_held;
+            m_failed = m_failed || !encoded;
+        }
+        m_changed.notify_all();
+    }
+
+    bool failed() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_failed;
+    }
+
+private:
+    struct Band {
+        std::unique_ptr<JSAMPLE[]> pixels;
+        JDIMENSION decodedRows = 0; // the decoder's alone
+    };
+
+    const Geometry m_geometry;
+    const size_t m_stride;
+    std::vector<Band> m_bands;
+    const int m_limit;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<JDIMENSION> m_full;
+    int m_held = 0;
+    bool m_finished = false;
+    bool m_failed = false;
+};
+
+// Encoders beside the decoder: enough that they keep up with it.
+int encoderCount()
+{
+    return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
+}
+
+// What the decoder starts once it knows the picture's size.
+struct Reencoding {
+    Reencoding(QImageIOHandler::Transformations turn, int shrink, int quality)
+        : turn(turn), shrink(shrink), quality(quality)
+    {}
+
+    const QImageIOHandler::Transformations turn;
+    const int shrink;
+    const int quality;
+    std::optional<Geometry> geometry;
+    std::optional<BandQueue> queue;
+    std::unique_ptr<JpegBands::Encoding> encoding;
+    QImage reduced;
+    std::vector<std::thread> encoders;
+
+    // False when the picture cannot be re-encoded here.
+    bool start(JDIMENSION width, JDIMENSION height, QByteArray iccProfile)
+    {
+        const Geometry &known = geometry.emplace(width, height, turn);
+        encoding = JpegBands::Encoding::make(known, std::move(iccProfile), quality);
+        if (!encoding)
+            return false;
+        JpegBands::Reduction reduction{.shrink = shrink};
+        if (shrink > 1) {
+            reduced = QImage(int((known.uprightWidth() + JDIMENSION(shrink) - 1) / shrink),
+                             int((known.uprightHeight() + JDIMENSION(shrink) - 1) / shrink),
+                             QImage::Format_RGB32);
+            if (reduced.isNull())
+                return false;
+            // Taken once here: bits() may detach, which the encoders' threads must not race on.
+            reduction.bits = reduced.bits();
+            reduction.bytesPerLine = reduced.bytesPerLine();
+        }
+        const int count = encoderCount();
+        queue.emplace(known, count + 2);
+        for (int i = 0; i < count; ++i) {
+            encoders.emplace_back([this, reduction] {
+                while (const std::optional<JDIMENSION> band = queue->take()) {
+                    const bool encoded = JpegBands::encodeBand(
+                        *geometry, *band, queue->pixels(*band), *encoding, reduction);
+                    queue->release(*band, encoded);
+                }
+            });
+        }
+        return true;
+    }
+
+    // Waits for the encoders; true when every band was encoded.
+    bool finish(bool decoded)
+    {
+        if (!queue)
+            return false;
+        queue->finish(decoded);
+        for (std::thread &encoder : encoders)
+            encoder.join();
+        return !queue->failed();
+    }
+};
+
+// Reads the header and, for a colour picture without comments, decodes every row into the
+// re-encoding's bands. Holds no object with a destructor across the libjpeg calls.
+bool decodeInto(const QByteArray &jpeg, Reencoding &reencoding)
 {
     jpeg_decompress_struct info;
-    ErrorManager errors;
-    useErrorManager(errors, reinterpret_cast<j_common_ptr>(&info));
-    RowStore *volatile store = nullptr;
+    JpegErrors errors;
+    errors.use(reinterpret_cast<j_common_ptr>(&info));
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
-        if (store)
-            store->fail();
-        return store != nullptr;
+        return false;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(jpeg.constData()),
@@ -163,91 +240,45 @@ bool decodeRows(const QByteArray &jpeg, Picture &picture, RowStore *(*makeStore)
         jpeg_destroy_decompress(&info);
         return false;
     }
-    picture.iccProfile = profileQtWrites(&info);
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
-    picture.width = info.output_width;
-    picture.height = info.output_height;
-    store = makeStore(context, picture);
+    if (!reencoding.start(info.output_width, info.output_height, profileQtWrites(&info))) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    BandQueue &queue = *reencoding.queue;
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[16];
         const JDIMENSION first = info.output_scanline;
         const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - first);
-        for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = store->row(first + i);
+        for (JDIMENSION i = 0; i < count; ++i) {
+            rows[i] = queue.rowFor(first + i);
+            if (!rows[i]) {
+                jpeg_destroy_decompress(&info);
+                return false;
+            }
+        }
         jpeg_read_scanlines(&info, rows, count);
-        store->publish(info.output_scanline);
+        queue.rowsDone(first, info.output_scanline);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
 }
 
-// Encodes the rows as Qt's JPEG writer does at `quality` (0-100) and counts the bytes; none when
-// the rows never all arrive.
-std::optional<qsizetype> encodeRows(RowStore &store, const Picture &picture, int quality)
-{
-    jpeg_compress_struct info;
-    ErrorManager errors;
-    CountingDestination destination;
-    destination.base.init_destination = startCounting;
-    destination.base.empty_output_buffer = countFullBuffer;
-    destination.base.term_destination = countRest;
-    useErrorManager(errors, reinterpret_cast<j_common_ptr>(&info));
-    if (setjmp(errors.jump)) {
-        jpeg_destroy_compress(&info);
-        return std::nullopt;
-    }
-    jpeg_create_compress(&info);
-    info.dest = &destination.base;
-    info.image_width = picture.width;
-    info.image_height = picture.height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    if (!picture.iccProfile.isEmpty())
-        jpeg_write_icc_profile(&info,
-                               reinterpret_cast<const JOCTET *>(picture.iccProfile.constData()),
-                               unsigned(picture.iccProfile.size()));
-    while (info.next_scanline < info.image_height) {
-        if (!store.waitFor(info.next_scanline + 1)) {
-            jpeg_destroy_compress(&info);
-            return std::nullopt;
-        }
-        JSAMPROW row = store.row(info.next_scanline);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return destination.written;
-}
-
-struct Pipeline {
-    std::optional<RowStore> store;
-    QFuture<std::optional<qsizetype>> encoded;
-    int quality = 100;
-};
-
 } // namespace
 
-std::optional<qsizetype> JpegReencoding::reencodedSize(const QByteArray &jpeg, double quality)
+std::optional<JpegReencoding::ReencodedPhoto>
+JpegReencoding::reencodeOnce(const QByteArray &jpeg, double quality,
+                             QImageIOHandler::Transformations turn, int shrink)
 {
-    Pipeline pipeline;
-    pipeline.quality = int(std::lround(std::clamp(quality, 0.0, 1.0) * 100.0));
-    Picture picture;
-    // The encoder starts as soon as the picture's size is known, and follows the decoder row by
-    // row on a thread of its own.
-    const auto startEncoder = [](void *context, Picture &known) -> RowStore * {
-        auto *running = static_cast<Pipeline *>(context);
-        RowStore &store = running->store.emplace(known.width, known.height);
-        running->encoded = QtConcurrent::run([&store, known, quality = running->quality] {
-            return encodeRows(store, known, quality);
-        });
-        return &store;
-    };
-    if (!decodeRows(jpeg, picture, startEncoder, &pipeline))
+    Reencoding reencoding(turn, shrink, int(std::lround(std::clamp(quality, 0.0, 1.0) * 100.0)));
+    const bool decoded = decodeInto(jpeg, reencoding);
+    if (!reencoding.finish(decoded))
         return std::nullopt;
-    return pipeline.encoded.result();
+    // Joining the bands' runs is the one step that cannot be split; it runs while the caller goes
+    // on with the reduced picture.
+    std::shared_ptr<const JpegBands::Encoding> encoding = std::move(reencoding.encoding);
+    return ReencodedPhoto{std::move(reencoding.reduced),
+                          QtConcurrent::run([encoding] { return encoding->totalBytes(); })};
 }

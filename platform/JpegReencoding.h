@@ -1,17 +1,34 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFuture>
+#include <QImage>
+#include <QImageIOHandler>
 #include <QtGlobal>
 
 #include <optional>
 
 namespace JpegReencoding {
 
-// How many bytes ImageCoding::jpegData(picture, quality) gives for the picture that Qt decodes
-// from `jpeg`, without holding that picture: rows are encoded while they are still being decoded,
-// on two threads. Answers only for the JPEGs where the result is certain to match Qt's: colour
-// pictures that need no turning and carry no comment; none for every other input, and for data
-// that fail to decode, so the caller falls back to decoding and encoding in full.
-std::optional<qsizetype> reencodedSize(const QByteArray &jpeg, double quality);
+// What one decode of a photo gives: a reduced copy of it, and the size of its re-encoding, whose
+// last step may still run when the reduced copy is ready.
+struct ReencodedPhoto {
+    // The upright picture with every `shrink` x `shrink` block of pixels averaged into one, the
+    // blocks counted from its top left corner (partial blocks at the right and bottom edges over
+    // the pixels they have); null when `shrink` is 1.
+    QImage reduced;
+    // How many bytes ImageCoding::jpegData(picture, quality) gives for the upright picture that
+    // Qt decodes from the JPEG; none when the encoder failed.
+    QFuture<std::optional<qsizetype>> reencodedSize;
+};
+
+// Decodes `jpeg` once, turned as `turn` says (the reader's EXIF transformation), and derives
+// both from the decoded rows while they are decoded: bands of the upright picture are encoded
+// and reduced on threads of their own as soon as their rows are there, whichever way the photo
+// is turned, and only a few bands are held at a time. Answers only for the JPEGs where the count
+// is certain to match Qt's: colour pictures that carry no comment; none for every other input,
+// and for data that fail to decode, so the caller falls back to decoding and encoding in full.
+std::optional<ReencodedPhoto> reencodeOnce(const QByteArray &jpeg, double quality,
+                                           QImageIOHandler::Transformations turn, int shrink);
 
 } // namespace JpegReencoding

@@ -16,34 +16,17 @@ namespace {
 
 constexpr qsizetype limit = 204'800;
 
-QByteArray encoded(const QImage &image, const char *format, int quality = -1)
+QByteArray encoded(const QImage &image, const char *format, int quality = -1,
+                   bool progressive = false)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
     writer.write(image);
     return bytes;
-}
-
-// A JPEG with an EXIF block holding only the orientation tag, placed right after the start of
-// image the way cameras write it: "Exif\0\0", a big-endian TIFF header and one IFD entry.
-QByteArray withExifOrientation(const QByteArray &jpeg, quint16 orientation)
-{
-    QByteArray tiff("MM\x00\x2A\x00\x00\x00\x08", 8);
-    tiff += QByteArray("\x00\x01", 2);                         // one entry
-    tiff += QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01", 8); // Orientation, SHORT, count 1
-    tiff += char(orientation >> 8);
-    tiff += char(orientation & 0xFF);
-    tiff += QByteArray(2, '\0'); // value padding
-    tiff += QByteArray(4, '\0'); // no next IFD
-    const QByteArray payload = QByteArray("Exif\x00\x00", 6) + tiff;
-    const int length = int(payload.size()) + 2;
-    QByteArray segment("\xFF\xE1", 2);
-    segment += char(length >> 8);
-    segment += char(length & 0xFF);
-    return jpeg.left(2) + segment + payload + jpeg.mid(2);
 }
 
 // Stored landscape, with the left quarter blue and the rest red, so each orientation shows
@@ -308,6 +291,33 @@ private slots:
             << QStringList{QStringLiteral("400.0"), QStringLiteral("200.0"),
                            QStringLiteral("1024.0"), QStringLiteral("512.0")}
             << QPoint(1000, 256) << QPoint(24, 256);
+
+        // Large enough to be decoded once at full size and reduced, in every orientation: the
+        // blue band ends up left or right, top or bottom, as the orientation mirrors it or not.
+        const QStringList wide{QStringLiteral("2600.0"), QStringLiteral("1400.0"),
+                               QStringLiteral("1024.0"), QStringLiteral("551.3846153846154")};
+        const QStringList high{QStringLiteral("1400.0"), QStringLiteral("2600.0"),
+                               QStringLiteral("376.9230769230769"), QStringLiteral("700.0")};
+        const QPoint left(100, 276);
+        const QPoint right(924, 276);
+        const QPoint top(188, 60);
+        const QPoint bottom(188, 640);
+        const struct {
+            int orientation;
+            bool quarter;
+            bool blueFirst; // left or top
+        } decodedOnce[] = {{1, false, true}, {2, false, false}, {3, false, false},
+                           {4, false, true}, {5, true, true},   {6, true, true},
+                           {7, true, false}, {8, true, false}};
+        for (const auto &row : decodedOnce) {
+            const QPoint first = row.quarter ? top : left;
+            const QPoint last = row.quarter ? bottom : right;
+            const QByteArray name =
+                "decoded once, orientation " + QByteArray::number(row.orientation);
+            QTest::newRow(name.constData())
+                << QSize(2600, 1400) << row.orientation << (row.quarter ? high : wide)
+                << (row.blueFirst ? first : last) << (row.blueFirst ? last : first);
+        }
     }
 
     void turnsPhotosUpright()
@@ -337,6 +347,53 @@ private slots:
                               QStringLiteral("Scaled Down Image - HEIGHT: ") + sizeTexts[3]}));
         QVERIFY(isBlue(prepared->image.pixel(blueAt)));
         QVERIFY(isRed(prepared->image.pixel(redAt)));
+    }
+
+    // The first line counts the bytes of Qt's full decode encoded at quality 1.0, whichever way
+    // the photo is decoded: once for the count and the drawing, or by Qt when the one decode
+    // cannot match it.
+    void firstLineIsQtsFullSizeJpeg_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("pixels");
+
+        const QImage photo = makeTestImage(2600, 1400);
+        const QByteArray jpeg = encoded(photo, "jpeg", 92);
+        QTest::newRow("upright") << jpeg << QSize(1024, 552);
+        QTest::newRow("progressive") << encoded(photo, "jpeg", 92, true) << QSize(1024, 552);
+        QTest::newRow("turned right") << withExifOrientation(jpeg, 6) << QSize(377, 700);
+        // A motion photo's video, or a maker's trailer, after the picture.
+        QTest::newRow("data after the picture")
+            << jpeg + QByteArray(64 * 1024, '\x5A') << QSize(1024, 552);
+        // What is missing is grey in Qt's decode; the count must hold the same grey.
+        QTest::newRow("cut short in the scan")
+            << jpeg.first(jpeg.size() * 3 / 5) << QSize(1024, 552);
+        QTest::newRow("cut short, turned")
+            << withExifOrientation(jpeg, 8).first(jpeg.size() * 3 / 5) << QSize(377, 700);
+        QTest::newRow("grey, decoded by Qt")
+            << encoded(photo.convertToFormat(QImage::Format_Grayscale8), "jpeg", 92)
+            << QSize(1024, 552);
+        QTest::newRow("CMYK, decoded by Qt") << cmykJpeg(QSize(2600, 1400)) << QSize(1024, 552);
+    }
+
+    void firstLineIsQtsFullSizeJpeg()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, pixels);
+        const QString path = writeFile(QStringLiteral("photo.jpg"), bytes);
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage upright = reader.read();
+        QVERIFY(!upright.isNull());
+
+        ConsoleCapture capture;
+        const std::optional<PreparedImage> prepared = prepareImageFile(path);
+        QVERIFY(prepared.has_value());
+        QCOMPARE(prepared->image.size(), pixels);
+        const QStringList lines = capture.lines();
+        QVERIFY(lines.size() >= 6);
+        QCOMPARE(lines[0],
+                 sizeLine(QStringLiteral("Original Image - Size: "), jpegSize(upright, 1.0)));
     }
 
     void filesWithoutAPictureGiveNothing_data()

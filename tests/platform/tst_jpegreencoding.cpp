@@ -74,9 +74,80 @@ private slots:
     {
         QFETCH(QByteArray, jpeg);
         QFETCH(double, quality);
-        const std::optional<qsizetype> streamed = JpegReencoding::reencodedSize(jpeg, quality);
-        QVERIFY(streamed.has_value());
-        QCOMPARE(*streamed, sizeQtGives(jpeg, quality));
+        const std::optional<JpegReencoding::ReencodedPhoto> once =
+            JpegReencoding::reencodeOnce(jpeg, quality, QImageIOHandler::TransformationNone, 1);
+        QVERIFY(once.has_value());
+        QCOMPARE(once->reencodedSize.result(), sizeQtGives(jpeg, quality));
+    }
+
+    // Each EXIF orientation on a picture with partial coding blocks at its edges: the count is
+    // that of Qt's upright picture, and the reduced picture is that picture averaged down. Both
+    // pictures are cut into bands (of 128 rows, or columns when turned a quarter), the last one
+    // partial, each coded on its own and joined.
+    void turnedPhotoDecodedOnce_data()
+    {
+        QTest::addColumn<QImage>("stored");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("shrink");
+
+        const QImage small = makeTestImage(328, 248);
+        const QImage grainy = grainyPicture(1003, 701);
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            for (int shrink : {2, 8}) {
+                const QByteArray name = "orientation " + QByteArray::number(orientation) + ", 1/" +
+                                        QByteArray::number(shrink);
+                QTest::newRow(name.constData()) << small << orientation << shrink;
+            }
+            const QByteArray banded = "in bands, orientation " + QByteArray::number(orientation);
+            QTest::newRow(banded.constData()) << grainy << orientation << 4;
+        }
+        // Narrower than a coding block once upright, and as many bands of it.
+        QTest::newRow("thin, turned right") << grainyPicture(600, 5) << 6 << 2;
+        QTest::newRow("thin, in bands, turned right") << grainyPicture(5, 600) << 6 << 2;
+        QTest::newRow("thin, in bands, mirrored") << grainyPicture(5, 600) << 2 << 2;
+    }
+
+    void turnedPhotoDecodedOnce()
+    {
+        QFETCH(QImage, stored);
+        QFETCH(int, orientation);
+        QFETCH(int, shrink);
+        const QByteArray jpeg = withExifOrientation(jpegOf(stored), quint16(orientation));
+        QBuffer buffer;
+        buffer.setData(jpeg);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        const QImageIOHandler::Transformations turn = reader.transformation();
+        const QImage upright = reader.read();
+        QVERIFY(!upright.isNull());
+
+        const std::optional<JpegReencoding::ReencodedPhoto> once =
+            JpegReencoding::reencodeOnce(jpeg, 1.0, turn, shrink);
+        QVERIFY(once.has_value());
+        QCOMPARE(once->reencodedSize.result(), ImageCoding::jpegData(upright, 1.0).size());
+        const QSize reducedSize((upright.width() + shrink - 1) / shrink,
+                                (upright.height() + shrink - 1) / shrink);
+        QCOMPARE(once->reduced.size(), reducedSize);
+        // Whole blocks away from the edges hold their pixels' average.
+        for (const QPoint at :
+             {QPoint(1, 1), QPoint(reducedSize.width() - 2, 1), QPoint(1, reducedSize.height() - 2),
+              QPoint(reducedSize.width() / 2, reducedSize.height() / 2)}) {
+            int sums[3] = {0, 0, 0};
+            for (int y = at.y() * shrink; y < (at.y() + 1) * shrink; ++y) {
+                for (int x = at.x() * shrink; x < (at.x() + 1) * shrink; ++x) {
+                    const QRgb pixel = upright.pixel(x, y);
+                    sums[0] += qRed(pixel);
+                    sums[1] += qGreen(pixel);
+                    sums[2] += qBlue(pixel);
+                }
+            }
+            const QRgb reduced = once->reduced.pixel(at);
+            const int count = shrink * shrink;
+            QVERIFY2(std::abs(qRed(reduced) - sums[0] / count) <= 1 &&
+                         std::abs(qGreen(reduced) - sums[1] / count) <= 1 &&
+                         std::abs(qBlue(reduced) - sums[2] / count) <= 1,
+                     qPrintable(QStringLiteral("at %1, %2").arg(at.x()).arg(at.y())));
+        }
     }
 
     void declinesWhatItCannotMatch_data()
@@ -89,12 +160,21 @@ private slots:
         QTest::newRow("grey picture")
             << jpegOf(grainyPicture(64, 64).convertToFormat(QImage::Format_Grayscale8));
         QTest::newRow("no JPEG") << QByteArray("<html>busy</html>");
+        QTest::newRow("CMYK picture") << cmykJpeg(QSize(64, 64));
+        // libjpeg fails only once every row is decoded and handed to the encoders, when it reads
+        // on to the end of the file and meets a second frame header.
+        const QByteArray whole = jpegOf(grainyPicture(640, 480));
+        const qsizetype frame = whole.indexOf("\xFF\xC0");
+        const qsizetype frameLength = (uchar(whole[frame + 2]) << 8) + uchar(whole[frame + 3]);
+        QTest::newRow("broken after the last row")
+            << whole.first(whole.size() - 2) + whole.mid(frame, 2 + frameLength) + "\xFF\xD9";
     }
 
     void declinesWhatItCannotMatch()
     {
         QFETCH(QByteArray, jpeg);
-        QCOMPARE(JpegReencoding::reencodedSize(jpeg, 1.0), std::nullopt);
+        QVERIFY(!JpegReencoding::reencodeOnce(jpeg, 1.0, QImageIOHandler::TransformationNone, 2)
+                     .has_value());
     }
 };
 

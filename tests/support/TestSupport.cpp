@@ -6,6 +6,12 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
 ConsoleCapture::ConsoleCapture()
 {
     m_previous = Console::setSink([this](const QString &line) {
@@ -61,4 +67,40 @@ UpscaleEndpoint unreachableUpscaleEndpoint()
 {
     // Port 9 (discard) is closed on a machine that runs no such service.
     return {QUrl(QStringLiteral("http://127.0.0.1:9")), QString()};
+}
+
+QByteArray cmykJpeg(const QSize &size)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors); // a fixture that cannot be made ends the test run
+    jpeg_create_compress(&info);
+    unsigned char *data = nullptr;
+    unsigned long length = 0;
+    jpeg_mem_dest(&info, &data, &length);
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(size_t(size.width()) * 4);
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < size.width(); ++x) {
+            JSAMPLE *pixel = row.data() + size_t(x) * 4;
+            pixel[0] = JSAMPLE(255 - x * 255 / size.width());
+            pixel[1] = JSAMPLE(255 - y * 255 / size.height());
+            pixel[2] = JSAMPLE(255 - (x + y) % 256);
+            pixel[3] = 230;
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray jpeg(reinterpret_cast<const char *>(data), qsizetype(length));
+    std::free(data);
+    return jpeg;
 }

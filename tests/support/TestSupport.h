@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExifOrientation.h"
 #include "ImageUpscalerService.h"
 
 #include <QImage>
@@ -46,6 +47,10 @@ void setDarkAppearance(bool dark);
 
 // A small photo-like picture with gradients, so that its JPEG bytes are not trivial.
 QImage makeTestImage(int width, int height);
+
+// A JPEG of `size` stored as CMYK, inverted as Adobe's applications write it (which Qt decodes
+// into RGB itself).
+QByteArray cmykJpeg(const QSize &size);
 
 // An upscale service address that nothing listens at: state under test that never reaches the
 // service, or fails at once when it tries.
