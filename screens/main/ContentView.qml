@@ -37,17 +37,28 @@ Item {
             visible: AppData.tabSelection === 0
         }
 
-        HistoryTab {
+        // The history and settings pages are made when their tab is first selected and kept
+        // from then on: a launch makes and draws only the page on show.
+        Loader {
             objectName: "historyPage"
             anchors.fill: parent
             visible: AppData.tabSelection === 1
-            bottomInset: root.height - tabBar.y
+            active: false
+            onVisibleChanged: active = active || visible
+            Component.onCompleted: active = visible
+            sourceComponent: HistoryTab {
+                bottomInset: root.height - tabBar.y
+            }
         }
 
-        SettingsTab {
+        Loader {
             objectName: "settingsPage"
             anchors.fill: parent
             visible: AppData.tabSelection === 2
+            active: false
+            onVisibleChanged: active = active || visible
+            Component.onCompleted: active = visible
+            sourceComponent: SettingsTab {}
         }
     }
 

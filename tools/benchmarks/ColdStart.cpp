@@ -127,6 +127,10 @@ ColdStart::launch(const QString &program, const QStringList &arguments, const La
                        dataHome.isEmpty() ? freshData.path() : dataHome);
     if (!setup.shaderCache.isEmpty())
         environment.insert(QStringLiteral("MESA_SHADER_CACHE_DIR"), setup.shaderCache);
+    // Chromium will not start its sandbox as root; without this the onboarding page never
+    // draws, and neither does the window under it.
+    if (geteuid() == 0)
+        environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());

@@ -164,11 +164,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption speedOption(QStringLiteral("speed"),
                                          QStringLiteral("Scrolling speed in points per second."),
                                          QStringLiteral("points"), QStringLiteral("3000"));
-    parser.addOptions({launchesOption, resultsOption, speedOption});
+    const QCommandLineOption baselineOption(
+        QStringLiteral("baseline"),
+        QStringLiteral(
+            "Another build's bench_mainscreen, whose app is launched beside this one's."),
+        QStringLiteral("program"));
+    parser.addOptions({launchesOption, resultsOption, speedOption, baselineOption});
     parser.process(QCoreApplication::arguments());
     const int launches = parser.value(launchesOption).toInt();
     const int results = parser.value(resultsOption).toInt();
     const double speed = parser.value(speedOption).toDouble();
+    const QString baseline = parser.value(baselineOption);
 
     const Console::Sink quiet = [](const QString &) {};
     Console::setSink(quiet);
@@ -195,25 +201,36 @@ int main(int argc, char *argv[])
     QTemporaryDir shaderCache;
     ColdStart::launch(self, {QString::fromLatin1(launchOption)},
                       {.dataHome = stored, .shaderCache = shaderCache.path(), .idleMs = 0});
-    ColdStart::compare(
-        {{QStringLiteral("plain Qt Quick window, no WebEngine"),
-          [&] { return ColdStart::launch(plainWindow, {}); }},
-         {QStringLiteral("plain Qt Quick window, WebEngine linked and initialised"),
-          [&] { return ColdStart::launch(self, {QString::fromLatin1(plainWindowOption)}); }},
-         {QStringLiteral("app, main screen, %1 results stored").arg(results),
-          [&] {
-              return ColdStart::launch(self, {QString::fromLatin1(launchOption)},
-                                       {.dataHome = stored, .shaderCache = {}, .idleMs = 0});
-          }},
-         {QStringLiteral("app, first launch, onboarding cover"),
-          [&] { return ColdStart::launch(self, {QString::fromLatin1(launchOption)}); }},
-         {QStringLiteral("app, main screen, Mesa's shader cache kept"),
-          [&] {
-              return ColdStart::launch(
-                  self, {QString::fromLatin1(launchOption)},
-                  {.dataHome = stored, .shaderCache = shaderCache.path(), .idleMs = 0});
-          }}},
-        launches);
+    QList<ColdStart::Case> cases = {
+        {QStringLiteral("plain Qt Quick window, no WebEngine"),
+         [&] { return ColdStart::launch(plainWindow, {}); }},
+        {QStringLiteral("plain Qt Quick window, WebEngine linked and initialised"),
+         [&] { return ColdStart::launch(self, {QString::fromLatin1(plainWindowOption)}); }},
+        {QStringLiteral("app, main screen, %1 results stored").arg(results),
+         [&] {
+             return ColdStart::launch(self, {QString::fromLatin1(launchOption)},
+                                      {.dataHome = stored, .shaderCache = {}, .idleMs = 0});
+         }},
+        {QStringLiteral("app, first launch, onboarding cover"),
+         [&] { return ColdStart::launch(self, {QString::fromLatin1(launchOption)}); }},
+        {QStringLiteral("app, main screen, Mesa's shader cache kept"), [&] {
+             return ColdStart::launch(
+                 self, {QString::fromLatin1(launchOption)},
+                 {.dataHome = stored, .shaderCache = shaderCache.path(), .idleMs = 0});
+         }}};
+    // The same launches of another build, alternating with this one's: a before and after
+    // taken in one run.
+    if (!baseline.isEmpty()) {
+        cases.append(
+            {QStringLiteral("baseline app, main screen, %1 results stored").arg(results), [&] {
+                 return ColdStart::launch(baseline, {QString::fromLatin1(launchOption)},
+                                          {.dataHome = stored, .shaderCache = {}, .idleMs = 0});
+             }});
+        cases.append({QStringLiteral("baseline app, first launch, onboarding cover"), [&] {
+                          return ColdStart::launch(baseline, {QString::fromLatin1(launchOption)});
+                      }});
+    }
+    ColdStart::compare(cases, launches);
     say(QStringLiteral("At rest, 10 s from 2 s after the first frame:"));
     ColdStart::compare({{QStringLiteral("app, main screen at rest"),
                          [&] {
