@@ -40,14 +40,21 @@ Item {
         // The history and settings pages are made when their tab is first selected and kept
         // from then on: a launch makes and draws only the page on show.
         Loader {
+            id: historyPage
+
             objectName: "historyPage"
             anchors.fill: parent
             visible: AppData.tabSelection === 1
             active: false
             onVisibleChanged: active = active || visible
             Component.onCompleted: active = visible
-            sourceComponent: HistoryTab {
-                bottomInset: root.height - tabBar.y
+            sourceComponent: HistoryTab {}
+
+            Binding {
+                target: historyPage.item
+                property: "bottomInset"
+                value: root.height - tabBar.y
+                when: historyPage.item !== null
             }
         }
 
