@@ -396,6 +396,42 @@ private slots:
                  sizeLine(QStringLiteral("Original Image - Size: "), jpegSize(upright, 1.0)));
     }
 
+    // An upright photo large enough to be reduced on load is drawn from the JPEG decoder's own
+    // reduced decode: its prepared pixels and every line after the original's size are those of
+    // that picture prepared in memory, so what is stored and printed does not drift.
+    void uprightPhotosAreDrawnFromTheDecodersReducedDecode_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("reduced");
+
+        const QByteArray photo = encoded(makeTestImage(4032, 3024), "jpeg", 92);
+        QTest::newRow("12 MP at a half") << photo << QSize(2016, 1512);
+        QTest::newRow("progressive, at a half")
+            << encoded(makeTestImage(4032, 3024), "jpeg", 92, true) << QSize(2016, 1512);
+        QTest::newRow("8192 x 6144 at an eighth")
+            << encoded(makeTestImage(8192, 6144), "jpeg", 92) << QSize(1024, 768);
+    }
+
+    void uprightPhotosAreDrawnFromTheDecodersReducedDecode()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, reduced);
+        const QString path = writeFile(QStringLiteral("photo.jpg"), bytes);
+        QImageReader reader(path);
+        reader.setScaledSize(reduced);
+        const QImage decoded = reader.read();
+        QCOMPARE(decoded.size(), reduced);
+
+        ConsoleCapture inMemory;
+        const std::optional<QImage> expected = prepareImage(decoded);
+        QVERIFY(expected.has_value());
+        ConsoleCapture fromFile;
+        const std::optional<PreparedImage> prepared = prepareImageFile(path);
+        QVERIFY(prepared.has_value());
+        QCOMPARE(prepared->image.convertToFormat(expected->format()), *expected);
+        QCOMPARE(fromFile.lines().mid(3), inMemory.lines().mid(3));
+    }
+
     void filesWithoutAPictureGiveNothing_data()
     {
         QTest::addColumn<QByteArray>("bytes"); // null: no file at all
