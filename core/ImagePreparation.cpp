@@ -195,30 +195,21 @@ std::optional<PreparedImage> prepareImageFile(const QString &path)
 
     // The full-size JPEG only feeds the first console line, so it is made beside the drawing,
     // whose lines wait for it.
-    const bool turned = header->transformation != QImageIOHandler::TransformationNone;
     QImage source;
     QFuture<std::optional<qsizetype>> originalSize;
-    // A turned photo is decoded once: the count and the drawing both come from its rows, turned
-    // as they are decoded. An upright one is still drawn from the decoder's own reduced decode,
-    // so that its prepared bytes and console lines stay what they always were.
+    const QSize scaled((upright.width() + shrink - 1) / shrink,
+                       (upright.height() + shrink - 1) / shrink);
+    // One decode gives both: the full-size picture is counted as it is re-encoded, and the
+    // drawing starts from it reduced (an upright photo exactly as the reader reduces it).
     std::optional<JpegReencoding::ReencodedPhoto> once =
-        shrink > 1 && turned
-            ? JpegReencoding::reencodeOnce(bytes, 1.0, header->transformation, shrink)
-            : std::nullopt;
+        shrink > 1 ? JpegReencoding::reencodeOnce(bytes, 1.0, header->transformation, shrink)
+                   : std::nullopt;
     if (once) {
-        source = std::move(once->reduced);
+        source = once->reduced.isNull() ? readUpright(bytes, scaled) : std::move(once->reduced);
         originalSize = once->reencodedSize;
     } else if (shrink > 1) {
-        originalSize = QtConcurrent::run([bytes, turned] {
-            const std::optional<JpegReencoding::ReencodedPhoto> counted =
-                turned ? std::nullopt
-                       : JpegReencoding::reencodeOnce(bytes, 1.0,
-                                                      QImageIOHandler::TransformationNone, 1);
-            return counted ? counted->reencodedSize.result()
-                           : std::optional(qualityOneJpegSize(readUpright(bytes)));
-        });
-        const QSize scaled((upright.width() + shrink - 1) / shrink,
-                           (upright.height() + shrink - 1) / shrink);
+        originalSize = QtConcurrent::run(
+            [bytes] { return std::optional(qualityOneJpegSize(readUpright(bytes))); });
         source = readUpright(bytes, scaled);
     } else {
         source = readUpright(bytes);

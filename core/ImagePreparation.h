@@ -36,9 +36,8 @@ std::optional<QImage> prepareImage(const QImage &image);
 
 // The photo in the file at `path`, turned upright as its EXIF orientation says, prepared as
 // prepareImage does with the same console lines; none, printing nothing, when the file cannot be
-// read, holds no image or a picture over ImageCoding::maxDecodedPixels. A large colour JPEG that
-// EXIF turns is decoded once: its full-size re-encoding is counted and the drawing's source
-// averaged down from the same rows. An upright one is drawn from the decoder's own reduced
-// decode while its full-size re-encoding is counted beside it, so its prepared bytes do not
-// change.
+// read, holds no image or a picture over ImageCoding::maxDecodedPixels. A large colour JPEG is
+// decoded once, whichever way it is turned: its full-size re-encoding is counted, and the
+// drawing's source is reduced from the same decode (upright, exactly as the reader's own reduced
+// decode, so its prepared bytes do not change; turned, by averaging the rows).
 std::optional<PreparedImage> prepareImageFile(const QString &path);

@@ -2,6 +2,7 @@
 
 #include "JpegBands.h"
 #include "JpegErrors.h"
+#include "JpegScaledDecode.h"
 
 #include <QColorSpace>
 #include <QtConcurrent>
@@ -161,10 +162,11 @@ int encoderCount()
 
 // What the decoder starts once it knows the picture's size.
 struct Reencoding {
-    Reencoding(QImageIOHandler::Transformations turn, int shrink, int quality)
-        : turn(turn), shrink(shrink), quality(quality)
+    Reencoding(QByteArray jpeg, QImageIOHandler::Transformations turn, int shrink, int quality)
+        : jpeg(std::move(jpeg)), turn(turn), shrink(shrink), quality(quality)
     {}
 
+    const QByteArray jpeg;
     const QImageIOHandler::Transformations turn;
     const int shrink;
     const int quality;
@@ -172,6 +174,8 @@ struct Reencoding {
     std::optional<BandQueue> queue;
     std::unique_ptr<JpegBands::Encoding> encoding;
     QImage reduced;
+    // An upright photo's reduced copy, decoded as Qt's reader decodes it at that scale.
+    std::unique_ptr<JpegScaledDecode> scaled;
     std::vector<std::thread> encoders;
 
     // False when the picture cannot be re-encoded here.
@@ -181,8 +185,13 @@ struct Reencoding {
         encoding = JpegBands::Encoding::make(known, std::move(iccProfile), quality);
         if (!encoding)
             return false;
-        JpegBands::Reduction reduction{.shrink = shrink};
-        if (shrink > 1) {
+        JpegBands::Reduction reduction{.shrink = 1};
+        if (shrink > 1 && turn == QImageIOHandler::TransformationNone) {
+            scaled = std::make_unique<JpegScaledDecode>(
+                jpeg, QSize(int((width + JDIMENSION(shrink) - 1) / shrink),
+                            int((height + JDIMENSION(shrink) - 1) / shrink)));
+        } else if (shrink > 1) {
+            reduction.shrink = shrink;
             reduced = QImage(int((known.uprightWidth() + JDIMENSION(shrink) - 1) / shrink),
                              int((known.uprightHeight() + JDIMENSION(shrink) - 1) / shrink),
                              QImage::Format_RGB32);
@@ -209,6 +218,8 @@ struct Reencoding {
     // Waits for the encoders; true when every band was encoded.
     bool finish(bool decoded)
     {
+        if (scaled)
+            scaled->fullDecodeEnded(decoded);
         if (!queue)
             return false;
         queue->finish(decoded);
@@ -246,6 +257,8 @@ bool decodeInto(const QByteArray &jpeg, Reencoding &reencoding)
         jpeg_destroy_decompress(&info);
         return false;
     }
+    if (reencoding.scaled)
+        reencoding.scaled->attach(&info);
     BandQueue &queue = *reencoding.queue;
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[16];
@@ -272,10 +285,13 @@ std::optional<JpegReencoding::ReencodedPhoto>
 JpegReencoding::reencodeOnce(const QByteArray &jpeg, double quality,
                              QImageIOHandler::Transformations turn, int shrink)
 {
-    Reencoding reencoding(turn, shrink, int(std::lround(std::clamp(quality, 0.0, 1.0) * 100.0)));
+    Reencoding reencoding(jpeg, turn, shrink,
+                          int(std::lround(std::clamp(quality, 0.0, 1.0) * 100.0)));
     const bool decoded = decodeInto(jpeg, reencoding);
     if (!reencoding.finish(decoded))
         return std::nullopt;
+    if (reencoding.scaled)
+        reencoding.reduced = reencoding.scaled->result().value_or(QImage());
     // Joining the bands' runs is the one step that cannot be split; it runs while the caller goes
     // on with the reduced picture.
     std::shared_ptr<const JpegBands::Encoding> encoding = std::move(reencoding.encoding);

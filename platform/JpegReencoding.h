@@ -13,9 +13,12 @@ namespace JpegReencoding {
 // What one decode of a photo gives: a reduced copy of it, and the size of its re-encoding, whose
 // last step may still run when the reduced copy is ready.
 struct ReencodedPhoto {
-    // The upright picture with every `shrink` x `shrink` block of pixels averaged into one, the
-    // blocks counted from its top left corner (partial blocks at the right and bottom edges over
-    // the pixels they have); null when `shrink` is 1.
+    // The upright picture reduced `shrink` times; null when `shrink` is 1, or when a photo
+    // without a turn could not be decoded reduced. Without a turn it is the picture Qt's reader
+    // gives for that scaled size (libjpeg's DCT scaling, from the coefficients this decode reads
+    // when the photo is one scan); turned, every `shrink` x `shrink` block of pixels averaged
+    // into one, the blocks counted from its top left corner (partial blocks at the right and
+    // bottom edges over the pixels they have).
     QImage reduced;
     // How many bytes ImageCoding::jpegData(picture, quality) gives for the upright picture that
     // Qt decodes from the JPEG; none when the encoder failed.

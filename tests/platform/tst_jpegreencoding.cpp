@@ -46,6 +46,16 @@ qsizetype sizeQtGives(const QByteArray &jpeg, double quality)
     return ImageCoding::jpegData(QImage::fromData(jpeg, "jpeg"), quality).size();
 }
 
+// What Qt's reader decodes at `size`.
+QImage readerReduced(const QByteArray &jpeg, const QSize &size)
+{
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    QImageReader reader(&buffer);
+    reader.setScaledSize(size);
+    return reader.read();
+}
+
 } // namespace
 
 class TestJpegReencoding : public QObject {
@@ -81,7 +91,8 @@ private slots:
     }
 
     // Each EXIF orientation on a picture with partial coding blocks at its edges: the count is
-    // that of Qt's upright picture, and the reduced picture is that picture averaged down. Both
+    // that of Qt's upright picture, and the reduced picture is that picture averaged down, or,
+    // with no turn to make, what Qt's reader decodes at the reduced size. Both
     // pictures are cut into bands (of 128 rows, or columns when turned a quarter), the last one
     // partial, each coded on its own and joined.
     void turnedPhotoDecodedOnce_data()
@@ -128,6 +139,10 @@ private slots:
         const QSize reducedSize((upright.width() + shrink - 1) / shrink,
                                 (upright.height() + shrink - 1) / shrink);
         QCOMPARE(once->reduced.size(), reducedSize);
+        if (turn == QImageIOHandler::TransformationNone) {
+            QCOMPARE(once->reduced, readerReduced(jpeg, reducedSize));
+            return;
+        }
         // Whole blocks away from the edges hold their pixels' average.
         for (const QPoint at :
              {QPoint(1, 1), QPoint(reducedSize.width() - 2, 1), QPoint(1, reducedSize.height() - 2),
@@ -148,6 +163,42 @@ private slots:
                          std::abs(qBlue(reduced) - sums[2] / count) <= 1,
                      qPrintable(QStringLiteral("at %1, %2").arg(at.x()).arg(at.y())));
         }
+    }
+
+    // An upright photo's reduced picture is exactly what Qt's reader gives for the reduced size,
+    // also where the reader decodes at the next eighth up and scales down from there, and where
+    // this decode cannot share the full decode's coefficients.
+    void uprightPhotoReducedAsTheReaderDoes_data()
+    {
+        QTest::addColumn<QByteArray>("jpeg");
+        QTest::addColumn<int>("shrink");
+
+        const QByteArray photo = jpegOf(grainyPicture(1000, 744));
+        QTest::newRow("a half") << photo << 2;
+        QTest::newRow("an eighth") << photo << 8;
+        QTest::newRow("odd size: five eighths, then scaled")
+            << jpegOf(grainyPicture(1001, 745)) << 2;
+        QTest::newRow("progressive, decoded twice")
+            << jpegOf(grainyPicture(1000, 744), 90, true) << 4;
+        QTest::newRow("cut short in the scan") << photo.first(photo.size() * 3 / 5) << 2;
+        QImage wideGamut = grainyPicture(1000, 744);
+        wideGamut.setColorSpace(QColorSpace::DisplayP3);
+        QTest::newRow("embedded colour profile") << jpegOf(wideGamut) << 2;
+    }
+
+    void uprightPhotoReducedAsTheReaderDoes()
+    {
+        QFETCH(QByteArray, jpeg);
+        QFETCH(int, shrink);
+        const std::optional<JpegReencoding::ReencodedPhoto> once =
+            JpegReencoding::reencodeOnce(jpeg, 1.0, QImageIOHandler::TransformationNone, shrink);
+        QVERIFY(once.has_value());
+        QCOMPARE(once->reencodedSize.result(), sizeQtGives(jpeg, 1.0));
+        const QSize full = QImage::fromData(jpeg, "jpeg").size();
+        const QImage expected = readerReduced(jpeg, QSize((full.width() + shrink - 1) / shrink,
+                                                          (full.height() + shrink - 1) / shrink));
+        QCOMPARE(once->reduced, expected);
+        QCOMPARE(once->reduced.colorSpace(), expected.colorSpace());
     }
 
     void declinesWhatItCannotMatch_data()
