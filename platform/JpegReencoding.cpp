@@ -178,6 +178,17 @@ struct Reencoding {
     std::unique_ptr<JpegScaledDecode> scaled;
     std::vector<std::thread> encoders;
 
+    // An upright photo's reduced copy is decoded beside the full decode from its header on.
+    void headerRead(j_decompress_ptr info)
+    {
+        if (shrink == 1 || turn != QImageIOHandler::TransformationNone)
+            return;
+        scaled = std::make_unique<JpegScaledDecode>(
+            jpeg, QSize(int((info->image_width + JDIMENSION(shrink) - 1) / shrink),
+                        int((info->image_height + JDIMENSION(shrink) - 1) / shrink)));
+        scaled->headerRead(info);
+    }
+
     // False when the picture cannot be re-encoded here.
     bool start(JDIMENSION width, JDIMENSION height, QByteArray iccProfile)
     {
@@ -186,11 +197,7 @@ struct Reencoding {
         if (!encoding)
             return false;
         JpegBands::Reduction reduction{.shrink = 1};
-        if (shrink > 1 && turn == QImageIOHandler::TransformationNone) {
-            scaled = std::make_unique<JpegScaledDecode>(
-                jpeg, QSize(int((width + JDIMENSION(shrink) - 1) / shrink),
-                            int((height + JDIMENSION(shrink) - 1) / shrink)));
-        } else if (shrink > 1) {
+        if (shrink > 1 && !scaled) {
             reduction.shrink = shrink;
             reduced = QImage(int((known.uprightWidth() + JDIMENSION(shrink) - 1) / shrink),
                              int((known.uprightHeight() + JDIMENSION(shrink) - 1) / shrink),
@@ -252,13 +259,14 @@ bool decodeInto(const QByteArray &jpeg, Reencoding &reencoding)
         return false;
     }
     info.out_color_space = JCS_RGB;
+    reencoding.headerRead(&info);
     jpeg_start_decompress(&info);
     if (!reencoding.start(info.output_width, info.output_height, profileQtWrites(&info))) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     if (reencoding.scaled)
-        reencoding.scaled->attach(&info);
+        reencoding.scaled->decompressStarted(&info);
     BandQueue &queue = *reencoding.queue;
     while (info.output_scanline < info.output_height) {
         JSAMPROW rows[16];

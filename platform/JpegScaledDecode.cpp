@@ -4,9 +4,17 @@
 
 #include "JpegErrors.h"
 
+// The hook below replaces the entropy decoder's decode_mcu, whose place and contract are those of
+// libjpeg-turbo 2; another library's internals must be looked at before this builds with it.
+#if !defined(LIBJPEG_TURBO_VERSION_NUMBER) || LIBJPEG_TURBO_VERSION_NUMBER < 2000000 ||            \
+    LIBJPEG_TURBO_VERSION_NUMBER >= 3000000
+#error "JpegScaledDecode hooks libjpeg-turbo 2's entropy decoder"
+#endif
+
 #include <QColorSpace>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -28,7 +36,7 @@ struct JpegScaledDecode::Mcus {
     std::deque<std::vector<JCOEF>> chunks;
     bool ended = false;
     // The scaled decode has stopped: what comes is dropped, and nobody waits for room.
-    bool stopped = false;
+    std::atomic<bool> stopped = false;
     std::vector<JCOEF> filling; // the full decoder's alone
     std::vector<JCOEF> reading; // the scaled decoder's alone
     size_t readAt = 0;
@@ -76,17 +84,24 @@ JpegScaledDecode::~JpegScaledDecode()
     }
 }
 
-void JpegScaledDecode::attach(j_decompress_ptr full)
+void JpegScaledDecode::headerRead(j_decompress_ptr full)
 {
     // Several scans would mean holding every coefficient of the photo until the last one; such
-    // a photo is decoded twice instead.
-    m_tapped = !jpeg_has_multiple_scans(full);
-    if (m_tapped) {
-        m_mcus = std::make_unique<Mcus>(full->blocks_in_MCU);
-        m_fullDecodeMcu = full->entropy->decode_mcu;
-        full->client_data = this;
-        full->entropy->decode_mcu = tapMcu;
-    }
+    // a photo is decoded twice instead, side by side.
+    m_severalScans = jpeg_has_multiple_scans(full);
+    if (m_severalScans)
+        m_thread = std::thread([this] { decode(); });
+}
+
+void JpegScaledDecode::decompressStarted(j_decompress_ptr full)
+{
+    if (m_severalScans)
+        return;
+    m_tapped = true;
+    m_mcus = std::make_unique<Mcus>(full->blocks_in_MCU);
+    m_fullDecodeMcu = full->entropy->decode_mcu;
+    full->client_data = this;
+    full->entropy->decode_mcu = tapMcu;
     m_thread = std::thread([this] { decode(); });
 }
 
@@ -139,6 +154,8 @@ boolean JpegScaledDecode::takeMcu(j_decompress_ptr info, JBLOCKROW *blocks)
 void JpegScaledDecode::hand(JBLOCKROW *blocks, int count)
 {
     Mcus &mcus = *m_mcus;
+    if (mcus.stopped.load(std::memory_order_relaxed))
+        return;
     const size_t at = mcus.filling.size();
     mcus.filling.resize(at + size_t(count) * DCTSIZE2);
     for (int i = 0; i < count; ++i)

@@ -25,15 +25,18 @@
 // in full, side by side.
 class JpegScaledDecode {
 public:
-    // Starts decoding `jpeg` at `scaledSize` once `attach()` has been told of the full decode.
+    // Decodes `jpeg` at `scaledSize` beside the full decode that tells it of its steps.
     JpegScaledDecode(QByteArray jpeg, QSize scaledSize);
     ~JpegScaledDecode();
     JpegScaledDecode(const JpegScaledDecode &) = delete;
     JpegScaledDecode &operator=(const JpegScaledDecode &) = delete;
 
-    // Called by the full decode between jpeg_start_decompress and its first row: from now on
-    // every MCU it decodes is also handed to this decode, when the photo is one scan.
-    void attach(j_decompress_ptr full);
+    // Called by the full decode once it has read the header: a photo of several scans is
+    // decoded here in full from now on, while the full decode reads its scans.
+    void headerRead(j_decompress_ptr full);
+    // Called by the full decode between jpeg_start_decompress and its first row: a photo of one
+    // scan is decoded from now on, every MCU the full decode reads handed on to this decode.
+    void decompressStarted(j_decompress_ptr full);
     // The full decode has ended, having read every row or not: wakes this decode if it waits
     // for MCUs that will never come.
     void fullDecodeEnded(bool decoded);
@@ -56,6 +59,7 @@ private:
     // The full decoder's own entropy decoding, which the tap calls before handing on the MCU.
     boolean (*m_fullDecodeMcu)(j_decompress_ptr, JBLOCKROW *) = nullptr;
     bool m_tapped = false;
+    bool m_severalScans = false;
     std::unique_ptr<Mcus> m_mcus;
     QImage m_image;
     QByteArray m_profile;

@@ -1,5 +1,6 @@
 #include "ImageCoding.h"
 #include "JpegReencoding.h"
+#include "JpegScaledDecode.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
@@ -44,6 +45,29 @@ QByteArray jpegOf(const QImage &image, int quality = 90, bool progressive = fals
 qsizetype sizeQtGives(const QByteArray &jpeg, double quality)
 {
     return ImageCoding::jpegData(QImage::fromData(jpeg, "jpeg"), quality).size();
+}
+
+// Decodes `jpeg` at full size, telling `scaled` of its steps as the re-encoding's decode does.
+void decodeInFull(const QByteArray &jpeg, JpegScaledDecode &scaled)
+{
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors); // a fixture that cannot be decoded ends the test run
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(jpeg.constData()),
+                 static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    scaled.headerRead(&info);
+    jpeg_start_decompress(&info);
+    scaled.decompressStarted(&info);
+    std::vector<JSAMPLE> row(size_t(info.output_width) * size_t(info.output_components));
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    scaled.fullDecodeEnded(true);
 }
 
 // What Qt's reader decodes at `size`.
@@ -184,6 +208,39 @@ private slots:
         QImage wideGamut = grainyPicture(1000, 744);
         wideGamut.setColorSpace(QColorSpace::DisplayP3);
         QTest::newRow("embedded colour profile") << jpegOf(wideGamut) << 2;
+        // What cameras write and Qt's writer does not.
+        const QImage picture = grainyPicture(1000, 744);
+        QTest::newRow("4:4:4") << libjpegJpeg(picture, {.lumaSampling = {1, 1}}) << 2;
+        QTest::newRow("4:2:2, an eighth") << libjpegJpeg(picture, {.lumaSampling = {2, 1}}) << 8;
+        const QByteArray restarts = libjpegJpeg(picture, {.restartMcus = 7});
+        QTest::newRow("a restart every 7 MCUs") << restarts << 2;
+        QTest::newRow("restarts, cut short") << restarts.first(restarts.size() * 2 / 3) << 2;
+        QTest::newRow("arithmetic coding, restarts")
+            << libjpegJpeg(picture, {.restartMcus = 5, .arithmeticCoding = true}) << 4;
+        // More MCUs than are ever held between the two decoders.
+        QTest::newRow("4:4:4, 2400 x 1800")
+            << libjpegJpeg(grainyPicture(2400, 1800), {.lumaSampling = {1, 1}}) << 2;
+    }
+
+    // The reduced decode of a one-scan photo takes its coefficients from the full decode: given
+    // data whose scan is wiped out, it still makes the reduced picture of the photo that the
+    // full decode reads.
+    void scaledDecodeTakesTheFullDecodersMcus()
+    {
+        const QByteArray photo = jpegOf(grainyPicture(640, 480));
+        const qsizetype scan = photo.indexOf("\xFF\xDA");
+        const qsizetype scanData =
+            scan + 2 + (uchar(photo[scan + 2]) << 8) + uchar(photo[scan + 3]);
+        QByteArray wiped = photo;
+        std::fill(wiped.begin() + scanData, wiped.end() - 2, '\0');
+        const QSize half(320, 240);
+        QVERIFY(readerReduced(wiped, half) != readerReduced(photo, half));
+
+        JpegScaledDecode scaled(wiped, half);
+        decodeInFull(photo, scaled);
+        const std::optional<QImage> reduced = scaled.result();
+        QVERIFY(reduced.has_value());
+        QCOMPARE(*reduced, readerReduced(photo, half));
     }
 
     void uprightPhotoReducedAsTheReaderDoes()

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
@@ -69,32 +70,32 @@ UpscaleEndpoint unreachableUpscaleEndpoint()
     return {QUrl(QStringLiteral("http://127.0.0.1:9")), QString()};
 }
 
-QByteArray cmykJpeg(const QSize &size)
+namespace {
+
+// A quality-90 JPEG that libjpeg writes after `configure` has had its say; `fill` writes each
+// row's samples. A fixture that cannot be made ends the test run.
+template <typename Configure, typename Fill>
+QByteArray libjpegWritten(const QSize &size, int components, J_COLOR_SPACE space,
+                          Configure configure, Fill fill)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors); // a fixture that cannot be made ends the test run
+    info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
     unsigned char *data = nullptr;
     unsigned long length = 0;
     jpeg_mem_dest(&info, &data, &length);
     info.image_width = JDIMENSION(size.width());
     info.image_height = JDIMENSION(size.height());
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
+    info.input_components = components;
+    info.in_color_space = space;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 90, TRUE);
+    configure(info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(size.width()) * 4);
+    std::vector<JSAMPLE> row(size_t(size.width()) * size_t(components));
     while (info.next_scanline < info.image_height) {
-        const int y = int(info.next_scanline);
-        for (int x = 0; x < size.width(); ++x) {
-            JSAMPLE *pixel = row.data() + size_t(x) * 4;
-            pixel[0] = JSAMPLE(255 - x * 255 / size.width());
-            pixel[1] = JSAMPLE(255 - y * 255 / size.height());
-            pixel[2] = JSAMPLE(255 - (x + y) % 256);
-            pixel[3] = 230;
-        }
+        fill(row.data(), int(info.next_scanline));
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -103,4 +104,37 @@ QByteArray cmykJpeg(const QSize &size)
     const QByteArray jpeg(reinterpret_cast<const char *>(data), qsizetype(length));
     std::free(data);
     return jpeg;
+}
+
+} // namespace
+
+QByteArray cmykJpeg(const QSize &size)
+{
+    return libjpegWritten(
+        size, 4, JCS_CMYK, [](jpeg_compress_struct &) {},
+        [&size](JSAMPLE *row, int y) {
+            for (int x = 0; x < size.width(); ++x) {
+                JSAMPLE *pixel = row + size_t(x) * 4;
+                pixel[0] = JSAMPLE(255 - x * 255 / size.width());
+                pixel[1] = JSAMPLE(255 - y * 255 / size.height());
+                pixel[2] = JSAMPLE(255 - (x + y) % 256);
+                pixel[3] = 230;
+            }
+        });
+}
+
+QByteArray libjpegJpeg(const QImage &image, const LibjpegLayout &layout)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    return libjpegWritten(
+        rgb.size(), 3, JCS_RGB,
+        [&layout](jpeg_compress_struct &info) {
+            info.comp_info[0].h_samp_factor = layout.lumaSampling.width();
+            info.comp_info[0].v_samp_factor = layout.lumaSampling.height();
+            info.restart_interval = unsigned(layout.restartMcus);
+            info.arith_code = layout.arithmeticCoding ? TRUE : FALSE;
+        },
+        [&rgb](JSAMPLE *row, int y) {
+            std::memcpy(row, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+        });
 }

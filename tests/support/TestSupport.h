@@ -52,6 +52,18 @@ QImage makeTestImage(int width, int height);
 // into RGB itself).
 QByteArray cmykJpeg(const QSize &size);
 
+// How libjpeg is to write a colour JPEG, for what Qt's writer never writes.
+struct LibjpegLayout {
+    // The luma's sampling factors against the chroma's: 2 x 2 is 4:2:0, 1 x 1 is 4:4:4.
+    QSize lumaSampling{2, 2};
+    // A restart marker after every so many MCUs; 0 for none.
+    int restartMcus = 0;
+    bool arithmeticCoding = false;
+};
+
+// `image` as a quality-90 JPEG written by libjpeg with `layout`.
+QByteArray libjpegJpeg(const QImage &image, const LibjpegLayout &layout);
+
 // An upscale service address that nothing listens at: state under test that never reaches the
 // service, or fails at once when it tries.
 UpscaleEndpoint unreachableUpscaleEndpoint();
