@@ -232,13 +232,17 @@ int main(int argc, char *argv[])
     }
     ColdStart::compare(cases, launches);
     say(QStringLiteral("At rest, 10 s from 2 s after the first frame:"));
-    ColdStart::compare({{QStringLiteral("app, main screen at rest"),
-                         [&] {
-                             return ColdStart::launch(
-                                 self, {QString::fromLatin1(launchOption), QStringLiteral("13000")},
+    const auto atRest = [&](const QString &program) {
+        return ColdStart::launch(program,
+                                 {QString::fromLatin1(launchOption), QStringLiteral("13000")},
                                  {.dataHome = stored, .shaderCache = {}, .idleMs = 10'000});
-                         }}},
-                       1);
+    };
+    QList<ColdStart::Case> resting = {
+        {QStringLiteral("app, main screen at rest"), [&] { return atRest(self); }}};
+    if (!baseline.isEmpty())
+        resting.append({QStringLiteral("baseline app, main screen at rest"),
+                        [&] { return atRest(baseline); }});
+    ColdStart::compare(resting, 1);
 
     say(QStringLiteral("Scrolling the history:"));
     const bool peakReset = resetPeakResident();
