@@ -160,6 +160,13 @@ int encoderCount()
     return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
 }
 
+// A picture of `width` x `height` reduced `shrink` times, partial blocks counted whole.
+QSize reducedSize(JDIMENSION width, JDIMENSION height, int shrink)
+{
+    return {int((width + JDIMENSION(shrink) - 1) / JDIMENSION(shrink)),
+            int((height + JDIMENSION(shrink) - 1) / JDIMENSION(shrink))};
+}
+
 // What the decoder starts once it knows the picture's size.
 struct Reencoding {
     Reencoding(QByteArray jpeg, QImageIOHandler::Transformations turn, int shrink, int quality)
@@ -184,8 +191,7 @@ struct Reencoding {
         if (shrink == 1 || turn != QImageIOHandler::TransformationNone)
             return;
         scaled = std::make_unique<JpegScaledDecode>(
-            jpeg, QSize(int((info->image_width + JDIMENSION(shrink) - 1) / shrink),
-                        int((info->image_height + JDIMENSION(shrink) - 1) / shrink)));
+            jpeg, reducedSize(info->image_width, info->image_height, shrink));
         scaled->headerRead(info);
     }
 
@@ -199,8 +205,7 @@ struct Reencoding {
         JpegBands::Reduction reduction{.shrink = 1};
         if (shrink > 1 && !scaled) {
             reduction.shrink = shrink;
-            reduced = QImage(int((known.uprightWidth() + JDIMENSION(shrink) - 1) / shrink),
-                             int((known.uprightHeight() + JDIMENSION(shrink) - 1) / shrink),
+            reduced = QImage(reducedSize(known.uprightWidth(), known.uprightHeight(), shrink),
                              QImage::Format_RGB32);
             if (reduced.isNull())
                 return false;

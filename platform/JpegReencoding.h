@@ -26,11 +26,12 @@ struct ReencodedPhoto {
 };
 
 // Decodes `jpeg` once, turned as `turn` says (the reader's EXIF transformation), and derives
-// both from the decoded rows while they are decoded: bands of the upright picture are encoded
-// and reduced on threads of their own as soon as their rows are there, whichever way the photo
-// is turned, and only a few bands are held at a time. Answers only for the JPEGs where the count
-// is certain to match Qt's: colour pictures that carry no comment; none for every other input,
-// and for data that fail to decode, so the caller falls back to decoding and encoding in full.
+// both while it decodes: bands of the upright picture are encoded (and, turned, reduced) on
+// threads of their own as soon as their rows are there, and only a few bands are held at a time;
+// without a turn, the reduced copy is decoded beside it from the same coefficients. Answers only
+// for the JPEGs where the count is certain to match Qt's: colour pictures that carry no comment;
+// none for every other input, and for data that fail to decode, so the caller falls back to
+// decoding and encoding in full.
 std::optional<ReencodedPhoto> reencodeOnce(const QByteArray &jpeg, double quality,
                                            QImageIOHandler::Transformations turn, int shrink);
 

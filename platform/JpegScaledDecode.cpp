@@ -88,16 +88,14 @@ void JpegScaledDecode::headerRead(j_decompress_ptr full)
 {
     // Several scans would mean holding every coefficient of the photo until the last one; such
     // a photo is decoded twice instead, side by side.
-    m_severalScans = jpeg_has_multiple_scans(full);
-    if (m_severalScans)
+    if (jpeg_has_multiple_scans(full))
         m_thread = std::thread([this] { decode(); });
 }
 
 void JpegScaledDecode::decompressStarted(j_decompress_ptr full)
 {
-    if (m_severalScans)
+    if (jpeg_has_multiple_scans(full))
         return;
-    m_tapped = true;
     m_mcus = std::make_unique<Mcus>(full->blocks_in_MCU);
     m_fullDecodeMcu = full->entropy->decode_mcu;
     full->client_data = this;
@@ -223,7 +221,7 @@ bool JpegScaledDecode::decodeRows()
     info.scale_num = unsigned(std::clamp(int(std::ceil(8 / factor)), 1, 8));
     info.scale_denom = 8;
     jpeg_start_decompress(&info);
-    if (m_tapped)
+    if (m_mcus)
         info.entropy->decode_mcu = takeMcu;
     m_image = info.output_components == 3
                   ? QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32)

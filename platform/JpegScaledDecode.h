@@ -58,8 +58,7 @@ private:
     const QSize m_scaledSize;
     // The full decoder's own entropy decoding, which the tap calls before handing on the MCU.
     boolean (*m_fullDecodeMcu)(j_decompress_ptr, JBLOCKROW *) = nullptr;
-    bool m_tapped = false;
-    bool m_severalScans = false;
+    // The MCUs handed over; none while this decode reads the data itself.
     std::unique_ptr<Mcus> m_mcus;
     QImage m_image;
     QByteArray m_profile;
