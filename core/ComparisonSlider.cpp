@@ -12,7 +12,7 @@ void ComparisonSlider::setupSlider(qreal width, qreal height)
     setLocation({width * 0.5, m_yPoint});
     m_endPoint = width;
     emit endPointChanged();
-    updateMask();
+    emit maskWidthChanged();
 }
 
 void ComparisonSlider::resizeSlider(qreal width, qreal height)
@@ -26,7 +26,7 @@ void ComparisonSlider::resizeSlider(qreal width, qreal height)
     m_endPoint = width;
     emit endPointChanged();
     setLocation({width * share, m_yPoint});
-    updateMask();
+    emit maskWidthChanged();
 }
 
 void ComparisonSlider::updateSlider(qreal x)
@@ -38,7 +38,7 @@ void ComparisonSlider::updateSlider(qreal x)
     if (!(x < m_endPoint))
         return;
     setLocation({x, m_yPoint});
-    updateMask();
+    emit maskWidthChanged();
 }
 
 void ComparisonSlider::setMirrored(bool mirrored)
@@ -47,8 +47,7 @@ void ComparisonSlider::setMirrored(bool mirrored)
         return;
     m_mirrored = mirrored;
     emit mirroredChanged();
-    if (m_endPoint > 0)
-        updateMask();
+    emit maskWidthChanged();
 }
 
 bool ComparisonSlider::isOnDivider(QPointF point) const
@@ -94,10 +93,4 @@ void ComparisonSlider::setLocation(QPointF location)
 {
     m_location = location;
     emit locationChanged();
-}
-
-void ComparisonSlider::updateMask()
-{
-    m_maskWidth = m_mirrored ? m_location.x() : m_endPoint - m_location.x();
-    emit maskWidthChanged();
 }

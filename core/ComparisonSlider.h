@@ -36,7 +36,8 @@ public:
 
     QPointF location() const { return m_location; }
     qreal maskX() const { return m_mirrored ? 0 : m_location.x(); }
-    qreal maskWidth() const { return m_maskWidth; }
+    // The enlarged image shows from the divider to the trailing edge.
+    qreal maskWidth() const { return m_mirrored ? m_location.x() : m_endPoint - m_location.x(); }
     bool isMirrored() const { return m_mirrored; }
     // The divider stays where it is; the enlarged image changes sides.
     void setMirrored(bool mirrored);
@@ -72,11 +73,8 @@ signals:
 
 private:
     void setLocation(QPointF location);
-    // The enlarged image shows from the divider to the trailing edge.
-    void updateMask();
 
     QPointF m_location;
-    qreal m_maskWidth = 0;
     bool m_mirrored = false;
     qreal m_startPoint = 0;
     qreal m_endPoint = 0;
