@@ -37,17 +37,12 @@ Item {
             visible: AppData.tabSelection === 0
         }
 
-        // The history and settings pages are made when their tab is first selected and kept
-        // from then on: a launch makes and draws only the page on show.
-        Loader {
+        LazyPage {
             id: historyPage
 
             objectName: "historyPage"
             anchors.fill: parent
             visible: AppData.tabSelection === 1
-            active: false
-            onVisibleChanged: active = active || visible
-            Component.onCompleted: active = visible
             sourceComponent: HistoryTab {}
 
             Binding {
@@ -58,13 +53,10 @@ Item {
             }
         }
 
-        Loader {
+        LazyPage {
             objectName: "settingsPage"
             anchors.fill: parent
             visible: AppData.tabSelection === 2
-            active: false
-            onVisibleChanged: active = active || visible
-            Component.onCompleted: active = visible
             sourceComponent: SettingsTab {}
         }
     }

@@ -1,0 +1,9 @@
+import QtQuick
+
+// A page of the main screen that is made when it is first shown and kept from then on, so a
+// launch makes and draws only the page on show.
+Loader {
+    active: false
+    onVisibleChanged: active = active || visible
+    Component.onCompleted: active = visible
+}
