@@ -70,10 +70,12 @@ void WebPagesGallery::advanceHostedPage()
         m_hostedPageTimer.stop();
         return;
     }
-    if (view->property("loading").toBool())
+    // A view just made is not loading yet either: its page is there once it has loaded in full.
+    const QUrl address = view->property("url").toUrl();
+    if (view->property("loading").toBool() || view->property("loadProgress").toInt() < 100 ||
+        !address.isLocalFile())
         return;
     // The page takes its language from its address, as the app's language setting gives it.
-    const QUrl address = view->property("url").toUrl();
     QUrlQuery query(address);
     QString script = m_hostedPageScript;
     if (query.queryItemValue(QStringLiteral("lang")) != m_hostedPageLanguage) {
