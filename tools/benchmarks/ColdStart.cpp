@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <cstdio>
 
 #include <unistd.h>
@@ -22,6 +24,9 @@
 namespace {
 
 const QByteArray firstFrameLine = "first-frame";
+const QByteArray settledLine = "settled";
+// A window that swaps no frame for this long has drawn everything it had to draw.
+constexpr int quietMs = 1000;
 
 void say(const QString &line)
 {
@@ -93,21 +98,35 @@ double percentile(QList<double> values, double fraction)
 
 void ColdStart::reportFirstFrame(QQuickWindow &window, int stayMs)
 {
+    // The render thread stamps each swap; the GUI thread looks at the stamps now and then.
+    struct Swaps {
+        QElapsedTimer clock;
+        std::atomic<qint64> lastNs{-1};
+    };
+    const auto swaps = std::make_shared<Swaps>();
+    swaps->clock.start();
     QObject::connect(
         &window, &QQuickWindow::frameSwapped, &window,
-        [stayMs] {
-            static bool told = false;
-            if (told)
+        [swaps] {
+            if (swaps->lastNs.exchange(swaps->clock.nsecsElapsed()) >= 0)
                 return;
-            told = true;
             std::printf("%s %.1f\n", firstFrameLine.constData(), peakResidentMiB());
             std::fflush(stdout);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [stayMs] { QTimer::singleShot(stayMs, [] { QCoreApplication::exit(0); }); },
-                Qt::QueuedConnection);
         },
         Qt::DirectConnection);
+    auto *watch = new QTimer(&window);
+    QObject::connect(watch, &QTimer::timeout, &window, [swaps, watch, stayMs] {
+        const qint64 last = swaps->lastNs.load();
+        const qint64 now = swaps->clock.nsecsElapsed();
+        if (last < 0 || now - last < qint64(quietMs) * 1'000'000)
+            return;
+        watch->stop();
+        std::printf("%s %.1f %.1f\n", settledLine.constData(), double(now - last) / 1e6,
+                    peakResidentMiB());
+        std::fflush(stdout);
+        QTimer::singleShot(stayMs, [] { QCoreApplication::exit(0); });
+    });
+    watch->start(50);
     QTimer::singleShot(30'000 + stayMs, [] { QCoreApplication::exit(3); });
 }
 
@@ -138,17 +157,26 @@ ColdStart::launch(const QString &program, const QStringList &arguments, const La
     clock.start();
     process.start(program, arguments);
     std::optional<Launch> result;
-    while (!result && clock.elapsed() < 30'000 && process.state() != QProcess::NotRunning) {
+    bool settled = false;
+    while (!settled && clock.elapsed() < 30'000 && process.state() != QProcess::NotRunning) {
         if (process.canReadLine() || process.waitForReadyRead(100)) {
-            while (!result && process.canReadLine()) {
+            while (!settled && process.canReadLine()) {
+                const double now = double(clock.nsecsElapsed()) / 1e6;
                 const QList<QByteArray> words = process.readLine().trimmed().split(' ');
-                if (words.size() == 2 && words[0] == firstFrameLine)
-                    result = Launch{double(clock.nsecsElapsed()) / 1e6, words[1].toDouble()};
+                if (words.size() == 2 && words[0] == firstFrameLine) {
+                    result = Launch{now, words[1].toDouble()};
+                } else if (result && words.size() == 3 && words[0] == settledLine) {
+                    result->settledMilliseconds = now - words[1].toDouble();
+                    result->settledPeakMiB = words[2].toDouble();
+                    settled = true;
+                }
             }
         }
     }
     if (result && idleMs > 0) {
-        QThread::msleep(2000);
+        // The idle stretch starts two seconds after the first frame, settled or not.
+        QThread::msleep(static_cast<unsigned long>(
+            std::max(0.0, 2000 - (double(clock.nsecsElapsed()) / 1e6 - result->milliseconds))));
         const double before = cpuSeconds(process.processId());
         QThread::msleep(static_cast<unsigned long>(idleMs));
         result->idleCores = (cpuSeconds(process.processId()) - before) / (idleMs / 1000.0);
@@ -172,14 +200,22 @@ void ColdStart::compare(const QList<Case> &cases, int rounds)
     }
     double baseTime = 0;
     double basePeak = 0;
+    double baseSettledTime = 0;
+    double baseSettledPeak = 0;
     for (qsizetype index = 0; index < cases.size(); ++index) {
         QList<double> times;
         QList<double> peaks;
+        QList<double> settledTimes;
+        QList<double> settledPeaks;
         QList<double> idle;
         int webEngine = 0;
         for (const Launch &one : launches[index]) {
             times.append(one.milliseconds);
             peaks.append(one.peakMiB);
+            if (one.settledMilliseconds >= 0) {
+                settledTimes.append(one.settledMilliseconds);
+                settledPeaks.append(one.settledPeakMiB);
+            }
             if (one.idleCores >= 0)
                 idle.append(one.idleCores * 100);
             webEngine += one.webEngineProcesses;
@@ -190,9 +226,13 @@ void ColdStart::compare(const QList<Case> &cases, int rounds)
         }
         const double time = percentile(times, 0.5);
         const double peak = percentile(peaks, 0.5);
+        const double settledTime = settledTimes.isEmpty() ? 0 : percentile(settledTimes, 0.5);
+        const double settledPeak = settledPeaks.isEmpty() ? 0 : percentile(settledPeaks, 0.5);
         if (index == 0) {
             baseTime = time;
             basePeak = peak;
+            baseSettledTime = settledTime;
+            baseSettledPeak = settledPeak;
         }
         QString line =
             QStringLiteral("  %1: %2 of %3 drew a frame; first frame median %4 ms (%5-%6), "
@@ -202,6 +242,14 @@ void ColdStart::compare(const QList<Case> &cases, int rounds)
                 .arg(rounds)
                 .arg(number(time), number(percentile(times, 0)), number(percentile(times, 1)),
                      number(time / baseTime, 2), number(peak, 1), number(peak / basePeak, 2));
+        if (!settledTimes.isEmpty() && baseSettledTime > 0)
+            line += QStringLiteral("; last frame before rest (%1 settled) median %2 ms (%3-%4), "
+                                   "%5x, peak %6 MiB, %7x")
+                        .arg(settledTimes.size())
+                        .arg(number(settledTime), number(percentile(settledTimes, 0)),
+                             number(percentile(settledTimes, 1)),
+                             number(settledTime / baseSettledTime, 2), number(settledPeak, 1),
+                             number(settledPeak / baseSettledPeak, 2));
         if (!idle.isEmpty())
             line += QStringLiteral("; idle CPU median %1 % of a core")
                         .arg(number(percentile(idle, 0.5), 2));

@@ -17,7 +17,9 @@ class QQuickWindow;
 namespace ColdStart {
 
 // In the child: on the window's first swapped frame prints the line the parent waits for, with
-// the process's peak resident MiB, and quits `stayMs` later.
+// the process's peak resident MiB; once no frame has been swapped for a second (whatever the
+// first frame left to later frames, such as layers, has been drawn) prints how long ago the last
+// one was and the peak again, and quits `stayMs` later.
 void reportFirstFrame(QQuickWindow &window, int stayMs);
 
 // In the child: reports the first frame of `engine`'s first window and runs the event loop;
@@ -30,6 +32,10 @@ void loadPlainWindow(QQmlApplicationEngine &engine);
 struct Launch {
     double milliseconds = 0;
     double peakMiB = 0;
+    // The last frame swapped before the window rested, and the peak then; negative when the
+    // window never rested.
+    double settledMilliseconds = -1;
+    double settledPeakMiB = -1;
     // CPU time over the idle stretch after the first frame, as a share of one core; negative
     // when not measured.
     double idleCores = -1;
