@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <cstdio>
+#include <memory>
 
 #include <unistd.h>
 
