@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Brisvale.Ui
 
 // A blurred copy of what lies behind, the material's wash over it and, when given, a colour
@@ -34,7 +33,7 @@ Item {
         if (!root.isBlurring)
             return;
         const corner = root.mapToItem(root.backdrop, 0, 0);
-        const margin = BlurMaterials.radius(made.style);
+        const margin = root.radius;
         const left = Math.max(corner.x - margin, 0);
         const top = Math.max(corner.y - margin, 0);
         const right = Math.min(corner.x + root.width + margin, root.backdrop.width);
@@ -70,35 +69,63 @@ Item {
         }
     }
 
-    Item {
+    // The backdrop is blurred at a reduced resolution, in two passes: across into a small layer,
+    // then down straight into the view through the rounded outline. The resolution is chosen so
+    // that the blur's standard deviation, a third of its radius, is 1.5 texels, and each pass
+    // takes five taps: few layers and short shaders keep it light to draw and quick to compile,
+    // so it is there in the window's first frame.
+    readonly property real radius: BlurMaterials.radius(made.style)
+    readonly property real reduction: Math.max(radius / 4.5, 1)
+
+    ShaderEffectSource {
+        id: captured
+
+        width: root.sampled.width
+        height: root.sampled.height
+        sourceItem: blurred.visible ? root.backdrop : null
+        sourceRect: root.sampled
+        textureSize.width: Math.ceil(width / root.reduction)
+        textureSize.height: Math.ceil(height / root.reduction)
+        visible: false
+    }
+
+    ShaderEffect {
+        id: across
+
+        readonly property ShaderEffectSource source: captured
+        readonly property point texelStep: Qt.point(1 / Math.max(captured.textureSize.width, 1), 0)
+
+        width: root.sampled.width
+        height: root.sampled.height
+        visible: blurred.visible
+        fragmentShader: "shaders/blur.frag.qsb"
+    }
+
+    ShaderEffectSource {
+        id: acrossBlurred
+
+        sourceItem: blurred.visible ? across : null
+        hideSource: true
+        textureSize: captured.textureSize
+        visible: false
+    }
+
+    ShaderEffect {
         id: blurred
+
+        readonly property ShaderEffectSource source: acrossBlurred
+        readonly property ShaderEffectSource mask: clipShape
+        readonly property point texelStep: Qt.point(0, 1 / Math.max(captured.textureSize.height, 1))
+        // Where the view lies on the blurred part of the backdrop.
+        readonly property rect area: Qt.rect(
+            (root.origin.x - root.sampled.x) / Math.max(root.sampled.width, 1),
+            (root.origin.y - root.sampled.y) / Math.max(root.sampled.height, 1),
+            root.width / Math.max(root.sampled.width, 1),
+            root.height / Math.max(root.sampled.height, 1))
 
         anchors.fill: parent
         visible: root.isBlurring && root.sampled.width > 0 && root.sampled.height > 0
-        clip: true
-        layer.enabled: visible && root.cornerRadius > 0
-        layer.effect: OpacityMask {
-            maskSource: clipShape
-        }
-
-        ShaderEffectSource {
-            id: captured
-
-            width: root.sampled.width
-            height: root.sampled.height
-            sourceItem: root.backdrop
-            sourceRect: root.sampled
-            visible: false
-        }
-
-        FastBlur {
-            x: root.sampled.x - root.origin.x
-            y: root.sampled.y - root.origin.y
-            width: root.sampled.width
-            height: root.sampled.height
-            source: captured
-            radius: BlurMaterials.radius(made.style)
-        }
+        fragmentShader: "shaders/maskedblur.frag.qsb"
     }
 
     RoundedShape {
@@ -114,7 +141,7 @@ Item {
         id: clipShape
 
         anchors.fill: parent
-        sourceItem: clipOutline
+        sourceItem: blurred.visible ? clipOutline : null
         visible: false
     }
 
