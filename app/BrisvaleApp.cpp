@@ -11,9 +11,9 @@
 #include "TestSeams.h"
 #include "UserDefaults.h"
 #include "ViewControllerHost.h"
+#include "WebPagesSetup.h"
 
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QUrl>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_MainPlugin)
@@ -49,11 +49,10 @@ void installPageHostBrowser()
 }
 
 // The data location and so the store depend on the application's name, which must be set before
-// anything reads them. WebEngine must be set up before the application object too; its
-// processes start only when a page is first shown.
+// anything reads them. The web pages' needs are set before the application object too.
 int &namedApplication(int &argc)
 {
-    QtWebEngineQuick::initialize();
+    prepareApplicationForWebPages();
     QGuiApplication::setApplicationName(QString::fromUtf8(BrisvaleConfig::displayName));
     QGuiApplication::setApplicationVersion(QString::fromUtf8(BrisvaleConfig::shortVersion));
     return argc;

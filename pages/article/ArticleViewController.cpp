@@ -11,11 +11,10 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
-#include <QWebEngineNavigationRequest>
 
 namespace {
 
-const QString pageViewUrl = QStringLiteral("qrc:/Brisvale/Pages/web/PageView.qml");
+const QString pageViewUrl = QStringLiteral("qrc:/Brisvale/Pages/article/ArticlePageView.qml");
 
 } // namespace
 
@@ -53,7 +52,10 @@ void ArticleViewController::makePageView()
     if (m_webView == nullptr)
         return;
     QQmlComponent component(qmlEngine(view()), QUrl(pageViewUrl));
-    m_pageView = qobject_cast<QQuickItem *>(component.create());
+    // Qt 6.4 crashes making an object of a component that failed to load.
+    if (component.isReady())
+        m_pageView = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+            {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}}));
     if (m_pageView == nullptr) {
         Console::print(component.errorString());
         return;
@@ -63,8 +65,6 @@ void ArticleViewController::makePageView()
     m_pageView->setObjectName(QStringLiteral("pageView"));
     QQmlProperty(m_pageView, QStringLiteral("anchors.fill"))
         .write(QVariant::fromValue<QQuickItem *>(m_webView));
-    connect(m_pageView, SIGNAL(navigationRequested(QWebEngineNavigationRequest *)), this,
-            SLOT(decideNavigation(QWebEngineNavigationRequest *)));
 }
 
 void ArticleViewController::load(const QUrl &url)
@@ -80,23 +80,25 @@ bool ArticleViewController::leavesSources(const QString &address) const
     return address != QString::fromLatin1(PercentEncoding::encodedForQuery(*m_urlString));
 }
 
-void ArticleViewController::decideNavigation(QWebEngineNavigationRequest *request)
+void ArticleViewController::decideNavigation(QObject *request)
 {
-    const QUrl url = request->url();
+    // The request stays the view's; it is answered through its own methods.
+    const auto answer = [request = QPointer<QObject>(request)](bool allow) {
+        if (request != nullptr)
+            QMetaObject::invokeMethod(request, allow ? "accept" : "reject");
+    };
+    const QUrl url = request->property("url").toUrl();
     if (url.isEmpty()) {
-        request->reject();
+        answer(false);
         return;
     }
     const QString address = url.toString(QUrl::FullyEncoded);
     if (leavesSources(address)) {
         presentInAppBrowser(*this, address);
-        request->reject();
+        answer(false);
         return;
     }
-    m_linkPolicy.decidePolicy(address, [request](NavigationActionPolicy policy) {
-        if (policy == NavigationActionPolicy::allow)
-            request->accept();
-        else
-            request->reject();
+    m_linkPolicy.decidePolicy(address, [answer](NavigationActionPolicy policy) {
+        answer(policy == NavigationActionPolicy::allow);
     });
 }

@@ -9,8 +9,6 @@
 
 #include <optional>
 
-class QWebEngineNavigationRequest;
-
 // The article page: one web page (an HTML file of the app's resources or an address), full
 // screen with a close button, in the light appearance whatever the desktop shows. Its links go
 // through the link policy; an article whose address contains "sources" sends every link that
@@ -36,14 +34,14 @@ public:
     // The view that shows the page; made when the view loads.
     QQuickItem *pageView() const { return m_pageView; }
 
+    // Lets the page view's navigation `request` (a WebEngineNavigationRequest) go ahead or not.
+    Q_INVOKABLE void decideNavigation(QObject *request);
+
 public slots:
     void close();
 
 protected:
     void viewDidLoad() override;
-
-private slots:
-    void decideNavigation(QWebEngineNavigationRequest *request);
 
 private:
     void makePageView();

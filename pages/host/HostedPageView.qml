@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtWebEngine
 import Brisvale.Pages
+import Brisvale.Pages.Engine
 
 // The view of the app's own page: every navigation is answered by the page host, scripts report
 // their outcome back to it, and the history never moves by a mouse button or a key.

@@ -9,19 +9,29 @@ Item {
 
     required property string urlString
 
-    onUrlStringChanged: coordinator.load(view, root.urlString)
-    Component.onCompleted: coordinator.load(view, root.urlString)
+    onUrlStringChanged: coordinator.load(view.item, root.urlString)
 
     WebViewCoordinator {
         id: coordinator
     }
 
-    PageView {
+    // By its address, so that WebEngine is loaded with the first page shown, not with the screen
+    // that holds one.
+    Loader {
         id: view
-        objectName: "webEngineView"
-        anchors.fill: parent
 
-        onNavigationRequested: request => {
+        anchors.fill: parent
+        source: "PageView.qml"
+        onLoaded: {
+            view.item.objectName = "webEngineView";
+            coordinator.load(view.item, root.urlString);
+        }
+    }
+
+    Connections {
+        target: view.item
+
+        function onNavigationRequested(request) {
             if (coordinator.allowsNavigation(request.url))
                 request.accept();
             else

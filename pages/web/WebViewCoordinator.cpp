@@ -3,7 +3,7 @@
 #include "Console.h"
 #include "PinnedCertificates.h"
 
-#include <QWebEngineCertificateError>
+#include <QSslCertificate>
 
 QUrl WebViewCoordinator::addressToLoad(const QString &urlString)
 {
@@ -14,7 +14,7 @@ QUrl WebViewCoordinator::addressToLoad(const QString &urlString)
 void WebViewCoordinator::load(QObject *view, const QString &urlString) const
 {
     const QUrl address = addressToLoad(urlString);
-    if (address.isEmpty())
+    if (view == nullptr || address.isEmpty())
         return;
     if (view->property("url").toUrl() == address)
         QMetaObject::invokeMethod(view, "reload");
@@ -30,12 +30,10 @@ bool WebViewCoordinator::allowsNavigation(const QUrl &url) const
     return true;
 }
 
-void WebViewCoordinator::decideCertificate(const QWebEngineCertificateError &error) const
+bool WebViewCoordinator::pinsChain(const QList<QByteArray> &derChain) const
 {
-    // The error is a handle on the pending decision; acting on a copy decides for the view.
-    QWebEngineCertificateError decision = error;
-    if (PinnedCertificates::pins(decision.certificateChain()))
-        decision.acceptCertificate();
-    else
-        decision.rejectCertificate();
+    QList<QSslCertificate> chain;
+    for (const QByteArray &der : derChain)
+        chain.append(QSslCertificate(der, QSsl::Der));
+    return PinnedCertificates::pins(chain);
 }

@@ -10,6 +10,7 @@
 #include "UserDefaults.h"
 #include "UserDefaultsKeys.h"
 
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -233,6 +234,14 @@ bool firstLaunch(AppDriver &driver, AppData &appData, QQuickWindow &window)
            driver.waitForItem(QStringLiteral("historyPicture0")) != nullptr;
 }
 
+// Whether this process has WebEngine's libraries loaded: a launch that shows no page must leave
+// them out (they are a fifth more memory than a plain window).
+bool webEngineLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
 bool relaunch(AppDriver &driver, AppData &appData, QQuickWindow &window)
 {
     if (appData.showOnboardingLegacy()) {
@@ -247,9 +256,15 @@ bool relaunch(AppDriver &driver, AppData &appData, QQuickWindow &window)
         AppDriver::fail(QStringLiteral("the history holds more than the one result"));
         return false;
     }
-    return restsWithoutFrames(window, QStringLiteral("the history tab")) &&
-           driver.tap(QStringLiteral("tabButton2")) &&
-           restsWithoutFrames(window, QStringLiteral("the settings tab"));
+    if (!restsWithoutFrames(window, QStringLiteral("the history tab")) ||
+        !driver.tap(QStringLiteral("tabButton2")) ||
+        !restsWithoutFrames(window, QStringLiteral("the settings tab")))
+        return false;
+    if (webEngineLoaded()) {
+        AppDriver::fail(QStringLiteral("WebEngine was loaded though no page was shown"));
+        return false;
+    }
+    return true;
 }
 
 bool failedUpscale(AppDriver &driver, AppData &appData, const QString &expectedAlert)

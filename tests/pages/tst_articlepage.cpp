@@ -6,12 +6,12 @@
 #include "TestSupport.h"
 #include "WebHostServer.h"
 
+#include "WebPagesSetup.h"
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <optional>
 
@@ -121,7 +121,7 @@ class TestArticlePage : public QObject {
 
 public:
     // Before the application object, as WebEngine requires.
-    static void initMain() { QtWebEngineQuick::initialize(); }
+    static void initMain() { prepareApplicationForWebPages(); }
 
 private slots:
     void initTestCase()

@@ -10,13 +10,13 @@
 #include "ViewControllerHost.h"
 #include "WebHostServer.h"
 
+#include "WebPagesSetup.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <algorithm>
 #include <memory>
@@ -153,7 +153,7 @@ class TestLanguageView : public QObject {
     }
 
 public:
-    static void initMain() { QtWebEngineQuick::initialize(); }
+    static void initMain() { prepareApplicationForWebPages(); }
 
 private slots:
     void initTestCase()

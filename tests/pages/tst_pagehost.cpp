@@ -10,9 +10,9 @@
 #include "UserDefaults.h"
 #include "ViewControllerHost.h"
 
+#include "WebPagesSetup.h"
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <memory>
 
@@ -82,7 +82,7 @@ class TestPageHost : public QObject {
     }
 
 public:
-    static void initMain() { QtWebEngineQuick::initialize(); }
+    static void initMain() { prepareApplicationForWebPages(); }
 
 private slots:
     void initTestCase()

@@ -14,11 +14,11 @@
 #include "UserDefaults.h"
 #include "ViewControllerHost.h"
 
+#include "WebPagesSetup.h"
 #include <QJsonObject>
 #include <QPointer>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -144,7 +144,7 @@ class TestPageSignIn : public QObject {
     }
 
 public:
-    static void initMain() { QtWebEngineQuick::initialize(); }
+    static void initMain() { prepareApplicationForWebPages(); }
 
 private slots:
     void initTestCase()

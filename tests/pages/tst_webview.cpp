@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "WebHostServer.h"
 
+#include "WebPagesSetup.h"
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -10,7 +11,6 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWebEngineCore/qwebengineloadinginfo.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <algorithm>
 
@@ -76,7 +76,7 @@ class TestWebView : public QObject {
 
 public:
     // Before the application object, as WebEngine requires.
-    static void initMain() { QtWebEngineQuick::initialize(); }
+    static void initMain() { prepareApplicationForWebPages(); }
 
 private slots:
     void initTestCase()

@@ -11,11 +11,11 @@
 #include "UserDefaultsKeys.h"
 #include "ViewControllerHost.h"
 
+#include "WebPagesSetup.h"
 #include <QFile>
 #include <QQmlListReference>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <algorithm>
 
@@ -87,7 +87,7 @@ class TestContentView : public QObject {
     }
 
 public:
-    static void initMain() { QtWebEngineQuick::initialize(); }
+    static void initMain() { prepareApplicationForWebPages(); }
 
 private slots:
     void cleanup() { m_screen.reset(); }

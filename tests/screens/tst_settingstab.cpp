@@ -11,11 +11,11 @@
 #include "TestSupport.h"
 #include "ViewControllerHost.h"
 
+#include "WebPagesSetup.h"
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QUrlQuery>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_ScreensPlugin)
@@ -85,7 +85,7 @@ class TestSettingsTab : public QObject {
     }
 
 public:
-    static void initMain() { QtWebEngineQuick::initialize(); }
+    static void initMain() { prepareApplicationForWebPages(); }
 
 private slots:
     void initTestCase()

@@ -24,7 +24,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +33,6 @@
 namespace {
 
 const char launchOption[] = "--launch";
-const char plainWindowOption[] = "--plain-window";
 
 void say(const QString &line)
 {
@@ -47,18 +45,10 @@ QString number(double value, int decimals = 1)
     return QString::number(value, 'f', decimals);
 }
 
-// A launched copy of the app, or with `plain` a plain Qt Quick window in the same process set-up
-// (WebEngine linked and initialised as the app does it): it tells its parent when its first frame
-// has been swapped, stays `stayMs` longer and quits.
-int launchOnce(int argc, char **argv, bool plain, int stayMs)
+// A launched copy of the app: it tells its parent when its first frame has been swapped and when
+// the window rests, stays `stayMs` longer and quits.
+int launchOnce(int argc, char **argv, int stayMs)
 {
-    if (plain) {
-        QtWebEngineQuick::initialize();
-        QGuiApplication application(argc, argv);
-        QQmlApplicationEngine engine;
-        ColdStart::loadPlainWindow(engine);
-        return ColdStart::runToFirstFrame(engine, stayMs);
-    }
     BrisvaleApp app(argc, argv);
     Console::setSink([](const QString &) {});
     if (!app.start())
@@ -143,10 +133,8 @@ void reportFullDecode(const QString &file)
 
 int main(int argc, char *argv[])
 {
-    if (argc > 1 &&
-        (std::strcmp(argv[1], launchOption) == 0 || std::strcmp(argv[1], plainWindowOption) == 0))
-        return launchOnce(argc, argv, std::strcmp(argv[1], plainWindowOption) == 0,
-                          argc > 2 ? std::atoi(argv[2]) : 0);
+    if (argc > 1 && std::strcmp(argv[1], launchOption) == 0)
+        return launchOnce(argc, argv, argc > 2 ? std::atoi(argv[2]) : 0);
 
     // The app's store and documents live in a data home of this run, set before the app opens
     // its store.
@@ -195,6 +183,8 @@ int main(int argc, char *argv[])
     const QString self = QCoreApplication::applicationFilePath();
     const QString plainWindow =
         QCoreApplication::applicationDirPath() + QStringLiteral("/bench_plainwindow");
+    const QString plainWindowWithWebEngine =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/bench_plainwindow_webengine");
     const QString stored = historyHome.path();
     // Launches that keep Mesa's shader cache show how much of a cold start is compiling the
     // scene graph's shaders (the software renderer compiles each to machine code).
@@ -205,7 +195,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("plain Qt Quick window, no WebEngine"),
          [&] { return ColdStart::launch(plainWindow, {}); }},
         {QStringLiteral("plain Qt Quick window, WebEngine linked and initialised"),
-         [&] { return ColdStart::launch(self, {QString::fromLatin1(plainWindowOption)}); }},
+         [&] { return ColdStart::launch(plainWindowWithWebEngine, {}); }},
         {QStringLiteral("app, main screen, %1 results stored").arg(results),
          [&] {
              return ColdStart::launch(self, {QString::fromLatin1(launchOption)},

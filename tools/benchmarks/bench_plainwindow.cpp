@@ -1,13 +1,22 @@
-// A plain Qt Quick window of the app's size, without WebEngine: the floor that bench_mainscreen
-// compares the app's cold start with. Prints its first-frame line (ColdStart) and quits.
+// A plain Qt Quick window of the app's size: the floor that bench_mainscreen compares the app's
+// cold start with. Prints its first-frame line (ColdStart) and quits. Built twice: without
+// WebEngine, and with WebEngine linked and initialised as an app that shows pages from launch
+// would have it.
 
 #include "ColdStart.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 
+#ifdef BRISVALE_PLAIN_WINDOW_WITH_WEBENGINE
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifdef BRISVALE_PLAIN_WINDOW_WITH_WEBENGINE
+    QtWebEngineQuick::initialize();
+#endif
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
     ColdStart::loadPlainWindow(engine);

@@ -12,6 +12,7 @@
 
 #include "WebHostServer.h"
 
+#include "WebPagesSetup.h"
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -23,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,7 +75,7 @@ QString onboardingPageAddress()
 // the milliseconds from the ask to the first frame swapped after the page finished loading.
 int showOnce(int argc, char **argv, const QString &view, const QString &address)
 {
-    QtWebEngineQuick::initialize();
+    prepareApplicationForWebPages();
     QGuiApplication application(argc, argv);
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/"_s);

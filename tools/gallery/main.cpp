@@ -2,6 +2,7 @@
 #include "LanguagePageGallery.h"
 #include "WebPagesGallery.h"
 
+#include "WebPagesSetup.h"
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -13,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 #include <cstdio>
 
@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     qInstallMessageHandler(collectWarnings);
 
-    QtWebEngineQuick::initialize();
+    prepareApplicationForWebPages();
     QGuiApplication app(argc, argv);
     const QString outputPath =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
