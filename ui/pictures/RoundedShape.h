@@ -1,10 +1,10 @@
 #pragma once
 
+#include "PictureItem.h"
+
 #include <QColor>
-#include <QImage>
 #include <QList>
 #include <QPainterPath>
-#include <QQuickItem>
 #include <QtQml/qqml.h>
 
 // The outline of a rectangle with continuous corners: each corner is one smooth curve that
@@ -15,13 +15,11 @@ QPainterPath continuousRoundedRect(const QRectF &rect, qreal radius);
 // A rounded rectangle with continuous corners, filled with a colour or a top-to-bottom
 // gradient, and stroked inside its bounds (the line never leaves the item).
 //
-// It is drawn from a picture painted with antialiasing. A shape that is alike all along its
-// middle (a plain fill, with or without a solid line) is painted once, small: its corners and a
-// pixel of each edge, which the scene graph stretches over the item in nine parts. Such a
-// picture takes a few kilobytes of the renderer's atlas (the small images' texture) instead of a
-// picture and a texture of the item's size, and a resize paints nothing. A gradient or a dashed
-// line is painted at the item's size.
-class RoundedShape : public QQuickItem {
+// A shape that is alike all along its middle (a plain fill, with or without a solid line) is
+// painted once, small: its corners and a pixel of each edge, stretched over the item. Such a
+// picture takes a few kilobytes of the renderer's atlas instead of a texture of the item's size,
+// and a resize paints nothing. A gradient or a dashed line is painted at the item's size.
+class RoundedShape : public PictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY shapeChanged)
@@ -52,24 +50,17 @@ public:
     QList<qreal> dashPattern() const { return m_dashPattern; }
     void setDashPattern(const QList<qreal> &pattern);
 
-    // The shape painted as it looks at `size` (logical pixels), `ratio` device pixels to one.
-    QImage picture(QSizeF size, qreal ratio) const;
-    // The logical size of the picture the item is drawn from: the item's own size, or the
-    // small picture stretched over it.
-    QSizeF pictureSize() const;
-    // How far in from each edge the small picture's corners reach; the rest of it is alike.
-    qreal stretchMargin() const;
+    QSizeF pictureSize() const override;
+    qreal stretchMargin() const override;
 
 signals:
     void shapeChanged();
 
 protected:
-    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void paintPicture(QPainter *painter, const QRectF &bounds) const override;
 
 private:
     template <typename T> void change(T &field, const T &value);
-    void paint(QPainter *painter, const QRectF &bounds) const;
 
     qreal m_radius = 0;
     QColor m_color = Qt::transparent;
@@ -78,6 +69,4 @@ private:
     QColor m_strokeColor = Qt::transparent;
     qreal m_strokeWidth = 0;
     QList<qreal> m_dashPattern;
-    // The picture on the node no longer shows the shape (render thread only, during a sync).
-    bool m_pictureStale = true;
 };

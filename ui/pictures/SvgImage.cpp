@@ -4,21 +4,17 @@
 
 #include <QDebug>
 #include <QPainter>
-#include <QQuickWindow>
 
 #include <cmath>
 
-SvgImage::SvgImage(QQuickItem *parent) : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-}
+SvgImage::SvgImage(QQuickItem *parent) : PictureItem(parent) {}
 
 void SvgImage::setColor(const QColor &color)
 {
     if (m_color == color)
         return;
     m_color = color;
-    update();
+    repaint();
     emit colorChanged();
 }
 
@@ -27,7 +23,7 @@ void SvgImage::setFillMode(FillMode mode)
     if (m_fillMode == mode)
         return;
     m_fillMode = mode;
-    update();
+    repaint();
     emit fillModeChanged();
 }
 
@@ -43,13 +39,12 @@ void SvgImage::load(const QString &resourcePath)
         m_renderer.load(QByteArray());
     const QSizeF size = m_renderer.isValid() ? m_renderer.viewBoxF().size() : QSizeF();
     setImplicitSize(size.width(), size.height());
-    update();
+    repaint();
     emit pictureChanged();
 }
 
-void SvgImage::paint(QPainter *painter)
+void SvgImage::paintPicture(QPainter *painter, const QRectF &bounds) const
 {
-    const QRectF bounds = boundingRect();
     if (!m_renderer.isValid() || bounds.isEmpty())
         return;
     QRectF target = bounds;
@@ -65,7 +60,7 @@ void SvgImage::paint(QPainter *painter)
         m_renderer.render(painter, target);
         return;
     }
-    const qreal scale = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
+    const qreal scale = painter->device()->devicePixelRatioF();
     QImage shape(int(std::ceil(bounds.width() * scale)), int(std::ceil(bounds.height() * scale)),
                  QImage::Format_ARGB32_Premultiplied);
     shape.setDevicePixelRatio(scale);

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "PictureItem.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QSvgRenderer>
 #include <QtQml/qqml.h>
 
 // A vector picture drawn at whatever size it is given, so it is sharp at any scale. With a
 // colour it is a template image: its shape drawn in that one colour, as a symbol takes the
 // foreground colour of its place.
-class SvgImage : public QQuickPaintedItem {
+class SvgImage : public PictureItem {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("SvgImage is the base of SymbolImage and AssetImage")
@@ -30,8 +31,6 @@ public:
     void setFillMode(FillMode mode);
     qreal aspectRatio() const;
 
-    void paint(QPainter *painter) override;
-
 signals:
     void colorChanged();
     void fillModeChanged();
@@ -40,9 +39,11 @@ signals:
 protected:
     // An empty path or one that holds no picture leaves the item empty.
     void load(const QString &resourcePath);
+    void paintPicture(QPainter *painter, const QRectF &bounds) const override;
 
 private:
-    QSvgRenderer m_renderer;
+    // Drawing changes nothing it holds, though its render() is not const.
+    mutable QSvgRenderer m_renderer;
     QColor m_color;
     FillMode m_fillMode = Stretch;
 };

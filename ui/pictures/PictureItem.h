@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QQuickItem>
+
+// An item drawn from a picture that it paints itself, with antialiasing, at the window's device
+// pixel ratio. The picture becomes a texture of the renderer and is not kept: a small one shares
+// the renderer's atlas (the small images' texture). A subclass whose item is alike all along its
+// middle may paint a smaller picture than the item, which is laid over it in nine parts: its
+// corners (`stretchMargin()` in from each edge) at their size, the edges and the middle
+// stretched; the item's own size then paints nothing when it changes.
+class PictureItem : public QQuickItem {
+    Q_OBJECT
+
+public:
+    explicit PictureItem(QQuickItem *parent = nullptr);
+
+    // The picture painted at `size` (logical pixels), `ratio` device pixels to one.
+    QImage picture(QSizeF size, qreal ratio) const;
+    // The logical size of the picture the item is drawn from; by default the item's own size.
+    virtual QSizeF pictureSize() const { return size(); }
+    // How far in from each edge a smaller picture's corners reach.
+    virtual qreal stretchMargin() const { return 0; }
+
+protected:
+    // Paints the item as it looks at `bounds` (at the origin, logical pixels).
+    virtual void paintPicture(QPainter *painter, const QRectF &bounds) const = 0;
+    // The item looks different now: its picture is painted again for the next frame.
+    void repaint();
+
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    // Written on the GUI thread, read by the render thread while the GUI thread waits for it.
+    bool m_pictureStale = true;
+};
