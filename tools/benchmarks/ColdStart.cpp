@@ -158,7 +158,14 @@ ColdStart::launch(const QString &program, const QStringList &arguments, const La
     process.start(program, arguments);
     std::optional<Launch> result;
     bool settled = false;
-    while (!settled && clock.elapsed() < 30'000 && process.state() != QProcess::NotRunning) {
+    // An idle figure is taken from two seconds after the first frame, settled or not: a window
+    // that never rests is then measured while it keeps drawing.
+    const auto idleStretchDue = [&] {
+        return idleMs > 0 && result &&
+               double(clock.nsecsElapsed()) / 1e6 - result->milliseconds >= 2000;
+    };
+    while (!settled && !idleStretchDue() && clock.elapsed() < 30'000 &&
+           process.state() != QProcess::NotRunning) {
         if (process.canReadLine() || process.waitForReadyRead(100)) {
             while (!settled && process.canReadLine()) {
                 const double now = double(clock.nsecsElapsed()) / 1e6;
@@ -174,7 +181,6 @@ ColdStart::launch(const QString &program, const QStringList &arguments, const La
         }
     }
     if (result && idleMs > 0) {
-        // The idle stretch starts two seconds after the first frame, settled or not.
         QThread::msleep(static_cast<unsigned long>(
             std::max(0.0, 2000 - (double(clock.nsecsElapsed()) / 1e6 - result->milliseconds))));
         const double before = cpuSeconds(process.processId());

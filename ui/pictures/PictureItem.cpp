@@ -141,3 +141,10 @@ void PictureItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeo
     if (newGeometry.size() != oldGeometry.size())
         update();
 }
+
+void PictureItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
+}

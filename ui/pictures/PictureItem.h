@@ -30,6 +30,8 @@ protected:
 
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    // A window on a screen of another pixel ratio paints the picture again, sharp there.
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
     // Written on the GUI thread, read by the render thread while the GUI thread waits for it.

@@ -62,7 +62,10 @@ void ViewController::setView(QQuickItem *view)
 void ViewController::loadViewFrom(const QString &url, const QVariantMap &properties)
 {
     QQmlComponent component(m_engine, QUrl(url));
-    auto *view = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+    // Qt 6.4 crashes making an object of a component that failed to load.
+    auto *view = component.isReady()
+                     ? qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties))
+                     : nullptr;
     if (view == nullptr) {
         Console::print(component.errorString());
         ViewController::loadView();

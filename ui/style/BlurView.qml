@@ -84,8 +84,10 @@ Item {
         height: root.sampled.height
         sourceItem: blurred.visible ? root.backdrop : null
         sourceRect: root.sampled
-        textureSize.width: Math.ceil(width / root.reduction)
-        textureSize.height: Math.ceil(height / root.reduction)
+        // Twice the blur's resolution: each tap of the first pass falls between four of these
+        // pixels and averages them, so what moves behind the view does not crawl.
+        textureSize.width: 2 * Math.ceil(width / root.reduction)
+        textureSize.height: 2 * Math.ceil(height / root.reduction)
         visible: false
     }
 
@@ -93,7 +95,8 @@ Item {
         id: across
 
         readonly property ShaderEffectSource source: captured
-        readonly property point texelStep: Qt.point(1 / Math.max(captured.textureSize.width, 1), 0)
+        readonly property point texelStep:
+            Qt.point(2 / Math.max(captured.textureSize.width, 1), 0)
 
         width: root.sampled.width
         height: root.sampled.height
@@ -106,7 +109,8 @@ Item {
 
         sourceItem: blurred.visible ? across : null
         hideSource: true
-        textureSize: captured.textureSize
+        textureSize.width: captured.textureSize.width / 2
+        textureSize.height: captured.textureSize.height / 2
         visible: false
     }
 
@@ -115,7 +119,8 @@ Item {
 
         readonly property ShaderEffectSource source: acrossBlurred
         readonly property ShaderEffectSource mask: clipShape
-        readonly property point texelStep: Qt.point(0, 1 / Math.max(captured.textureSize.height, 1))
+        readonly property point texelStep:
+            Qt.point(0, 2 / Math.max(captured.textureSize.height, 1))
         // Where the view lies on the blurred part of the backdrop.
         readonly property rect area: Qt.rect(
             (root.origin.x - root.sampled.x) / Math.max(root.sampled.width, 1),
