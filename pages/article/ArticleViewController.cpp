@@ -52,10 +52,8 @@ void ArticleViewController::makePageView()
     if (m_webView == nullptr)
         return;
     QQmlComponent component(qmlEngine(view()), QUrl(pageViewUrl));
-    // Qt 6.4 crashes making an object of a component that failed to load.
-    if (component.isReady())
-        m_pageView = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-            {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}}));
+    m_pageView =
+        makeItem(component, {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}});
     if (m_pageView == nullptr) {
         Console::print(component.errorString());
         return;

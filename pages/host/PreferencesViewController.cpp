@@ -35,15 +35,9 @@ void PreferencesViewController::viewDidLoad()
     // and no history moves are its settings; every navigation comes back here.
     QQmlComponent component(engine(),
                             QUrl(QStringLiteral("qrc:/Brisvale/Pages/host/HostedPageView.qml")));
-    // Qt 6.4 crashes making an object of a component that failed to load.
-    QObject *made =
-        component.isReady()
-            ? component.createWithInitialProperties(
-                  {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}})
-            : nullptr;
-    m_webView = qobject_cast<QQuickItem *>(made);
+    m_webView =
+        makeItem(component, {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}});
     if (m_webView == nullptr) {
-        delete made;
         Console::print(component.errorString().trimmed());
     } else {
         m_webView->setParent(m_webV);

@@ -62,16 +62,25 @@ void ViewController::setView(QQuickItem *view)
 void ViewController::loadViewFrom(const QString &url, const QVariantMap &properties)
 {
     QQmlComponent component(m_engine, QUrl(url));
-    // Qt 6.4 crashes making an object of a component that failed to load.
-    auto *view = component.isReady()
-                     ? qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties))
-                     : nullptr;
+    QQuickItem *view = makeItem(component, properties);
     if (view == nullptr) {
         Console::print(component.errorString());
         ViewController::loadView();
         return;
     }
     setView(view);
+}
+
+QQuickItem *ViewController::makeItem(QQmlComponent &component, const QVariantMap &properties)
+{
+    // Qt 6.4 crashes making an object of a component that failed to load.
+    if (!component.isReady())
+        return nullptr;
+    QObject *made = component.createWithInitialProperties(properties);
+    auto *item = qobject_cast<QQuickItem *>(made);
+    if (item == nullptr)
+        delete made;
+    return item;
 }
 
 QStringList ViewController::outletNames() const

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QString>
@@ -97,6 +98,9 @@ protected:
     // For a controller made in code: takes as its view the QML item that `url` makes with
     // `properties`; an empty one, with the component's errors as a console line, when it fails.
     void loadViewFrom(const QString &url, const QVariantMap &properties);
+    // An item made by `component` with `properties`; none, and nothing left over, when the
+    // component did not load (its errorString() says why) or makes no item.
+    static QQuickItem *makeItem(QQmlComponent &component, const QVariantMap &properties);
     virtual void viewDidLoad() {}
     virtual void viewWillLayoutSubviews() {}
 
