@@ -23,7 +23,8 @@ public:
     virtual qreal stretchMargin() const { return 0; }
 
 protected:
-    // Paints the item as it looks at `bounds` (at the origin, logical pixels).
+    // Paints the item as it looks at `bounds` (at the origin, logical pixels) on a clear canvas of
+    // its own.
     virtual void paintPicture(QPainter *painter, const QRectF &bounds) const = 0;
     // The item looks different now: its picture is painted again for the next frame.
     void repaint();

@@ -9,8 +9,12 @@
 
 namespace {
 
-// How far before the corner the curve starts, in radii.
-constexpr qreal cornerExtentPerRadius = 1.528;
+// How far before the corner a rectangle of `size` begins to curve: 1.528 radii, or less when the
+// rectangle is too small for that.
+qreal cornerExtent(QSizeF size, qreal radius)
+{
+    return std::min({radius * 1.528, size.width() / 2, size.height() / 2});
+}
 
 } // namespace
 
@@ -19,8 +23,7 @@ QPainterPath continuousRoundedRect(const QRectF &rect, qreal radius)
     QPainterPath path;
     // How far before the corner the curve starts, and how far from the corner its two control
     // points lie; together they put the curve's middle where a quarter circle's would be.
-    const qreal extent =
-        std::min({radius * cornerExtentPerRadius, rect.width() / 2, rect.height() / 2});
+    const qreal extent = cornerExtent(rect.size(), radius);
     if (extent <= 0) {
         path.addRect(rect);
         return path;
@@ -53,6 +56,7 @@ template <typename T> void RoundedShape::change(T &field, const T &value)
     repaint();
     emit shapeChanged();
 }
+
 void RoundedShape::setRadius(qreal radius)
 {
     change(m_radius, radius);
@@ -90,15 +94,13 @@ void RoundedShape::setDashPattern(const QList<qreal> &pattern)
 
 qreal RoundedShape::stretchMargin() const
 {
-    const qreal extent = std::min({m_radius * cornerExtentPerRadius, width() / 2, height() / 2});
     // A pixel more, so that the picture's middle column and row are clear of the curves.
-    return std::ceil(std::max(extent, m_strokeWidth)) + 1;
+    return std::ceil(std::max(cornerExtent(size(), m_radius), m_strokeWidth)) + 1;
 }
 
 QSizeF RoundedShape::pictureSize() const
 {
-    const bool alikeAlongItsMiddle =
-        m_dashPattern.isEmpty() && !(m_topColor.isValid() && m_bottomColor.isValid());
+    const bool alikeAlongItsMiddle = m_dashPattern.isEmpty() && !hasGradient();
     const qreal side = 2 * stretchMargin() + 1;
     if (!alikeAlongItsMiddle || width() <= side || height() <= side)
         return size();
@@ -110,7 +112,7 @@ void RoundedShape::paintPicture(QPainter *painter, const QRectF &bounds) const
     if (bounds.isEmpty())
         return;
     const QPainterPath outline = continuousRoundedRect(bounds, m_radius);
-    if (m_topColor.isValid() && m_bottomColor.isValid()) {
+    if (hasGradient()) {
         QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
         gradient.setColorAt(0, m_topColor);
         gradient.setColorAt(1, m_bottomColor);

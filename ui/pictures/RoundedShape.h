@@ -61,6 +61,7 @@ protected:
 
 private:
     template <typename T> void change(T &field, const T &value);
+    bool hasGradient() const { return m_topColor.isValid() && m_bottomColor.isValid(); }
 
     qreal m_radius = 0;
     QColor m_color = Qt::transparent;

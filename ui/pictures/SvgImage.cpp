@@ -5,8 +5,6 @@
 #include <QDebug>
 #include <QPainter>
 
-#include <cmath>
-
 SvgImage::SvgImage(QQuickItem *parent) : PictureItem(parent) {}
 
 void SvgImage::setColor(const QColor &color)
@@ -56,22 +54,12 @@ void SvgImage::paintPicture(QPainter *painter, const QRectF &bounds) const
         target.moveCenter(bounds.center());
     }
     painter->setClipRect(bounds);
-    if (!m_color.isValid()) {
-        m_renderer.render(painter, target);
+    m_renderer.render(painter, target);
+    if (!m_color.isValid())
         return;
-    }
-    const qreal scale = painter->device()->devicePixelRatioF();
-    QImage shape(int(std::ceil(bounds.width() * scale)), int(std::ceil(bounds.height() * scale)),
-                 QImage::Format_ARGB32_Premultiplied);
-    shape.setDevicePixelRatio(scale);
-    shape.fill(Qt::transparent);
-    QPainter shapePainter(&shape);
-    shapePainter.setRenderHint(QPainter::Antialiasing);
-    m_renderer.render(&shapePainter, target);
-    shapePainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    shapePainter.fillRect(bounds, m_color);
-    shapePainter.end();
-    painter->drawImage(bounds.topLeft(), shape);
+    // A template image: the canvas held nothing else, so the picture keeps only its shape.
+    painter->setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter->fillRect(bounds, m_color);
 }
 
 SymbolImage::SymbolImage(QQuickItem *parent) : SvgImage(parent)
