@@ -197,8 +197,7 @@ std::optional<PreparedImage> prepareImageFile(const QString &path)
     // whose lines wait for it.
     QImage source;
     QFuture<std::optional<qsizetype>> originalSize;
-    const QSize scaled((upright.width() + shrink - 1) / shrink,
-                       (upright.height() + shrink - 1) / shrink);
+    const QSize scaled = JpegReencoding::reducedSize(upright, shrink);
     // One decode gives both: the full-size picture is counted as it is re-encoded, and the
     // drawing starts from it reduced (an upright photo exactly as the reader reduces it).
     std::optional<JpegReencoding::ReencodedPhoto> once =

@@ -160,13 +160,6 @@ int encoderCount()
     return std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 4);
 }
 
-// A picture of `width` x `height` reduced `shrink` times, partial blocks counted whole.
-QSize reducedSize(JDIMENSION width, JDIMENSION height, int shrink)
-{
-    return {int((width + JDIMENSION(shrink) - 1) / JDIMENSION(shrink)),
-            int((height + JDIMENSION(shrink) - 1) / JDIMENSION(shrink))};
-}
-
 // What the decoder starts once it knows the picture's size.
 struct Reencoding {
     Reencoding(QByteArray jpeg, QImageIOHandler::Transformations turn, int shrink, int quality)
@@ -191,7 +184,8 @@ struct Reencoding {
         if (shrink == 1 || turn != QImageIOHandler::TransformationNone)
             return;
         scaled = std::make_unique<JpegScaledDecode>(
-            jpeg, reducedSize(info->image_width, info->image_height, shrink));
+            jpeg, JpegReencoding::reducedSize(
+                      QSize(int(info->image_width), int(info->image_height)), shrink));
         scaled->headerRead(info);
     }
 
@@ -205,8 +199,10 @@ struct Reencoding {
         JpegBands::Reduction reduction{.shrink = 1};
         if (shrink > 1 && !scaled) {
             reduction.shrink = shrink;
-            reduced = QImage(reducedSize(known.uprightWidth(), known.uprightHeight(), shrink),
-                             QImage::Format_RGB32);
+            reduced =
+                QImage(JpegReencoding::reducedSize(
+                           QSize(int(known.uprightWidth()), int(known.uprightHeight())), shrink),
+                       QImage::Format_RGB32);
             if (reduced.isNull())
                 return false;
             // Taken once here: bits() may detach, which the encoders' threads must not race on.
@@ -293,6 +289,11 @@ bool decodeInto(const QByteArray &jpeg, Reencoding &reencoding)
 }
 
 } // namespace
+
+QSize JpegReencoding::reducedSize(QSize size, int shrink)
+{
+    return {(size.width() + shrink - 1) / shrink, (size.height() + shrink - 1) / shrink};
+}
 
 std::optional<JpegReencoding::ReencodedPhoto>
 JpegReencoding::reencodeOnce(const QByteArray &jpeg, double quality,

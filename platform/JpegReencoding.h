@@ -10,6 +10,9 @@
 
 namespace JpegReencoding {
 
+// A picture of `size` reduced `shrink` times, partial blocks counted whole.
+QSize reducedSize(QSize size, int shrink);
+
 // What one decode of a photo gives: a reduced copy of it, and the size of its re-encoding, whose
 // last step may still run when the reduced copy is ready.
 struct ReencodedPhoto {
