@@ -99,9 +99,11 @@ QImage PictureItem::picture(QSizeF size, qreal ratio) const
 {
     QImage image(QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))),
                  QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    // Scaled by hand: a painter takes an image's own pixel ratio only when it is above 1, and a
+    // blur's copy of its backdrop is painted smaller than its size.
+    painter.scale(ratio, ratio);
     painter.setRenderHint(QPainter::Antialiasing, antialiasing());
     paintPicture(&painter, QRectF(QPointF(0, 0), size));
     return image;
@@ -111,6 +113,7 @@ void PictureItem::repaint()
 {
     m_pictureStale = true;
     update();
+    emit lookChanged();
 }
 
 QSGNode *PictureItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)

@@ -22,11 +22,16 @@ public:
     // How far in from each edge a smaller picture's corners reach.
     virtual qreal stretchMargin() const { return 0; }
 
+signals:
+    // The item looks different from now on; its picture is painted again for the next frame.
+    void lookChanged();
+
 protected:
     // Paints the item as it looks at `bounds` (at the origin, logical pixels) on a clear canvas of
     // its own.
     virtual void paintPicture(QPainter *painter, const QRectF &bounds) const = 0;
-    // The item looks different now: its picture is painted again for the next frame.
+    // The item looks different now: its picture is painted again for the next frame, and
+    // lookChanged() tells whoever follows it.
     void repaint();
 
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;

@@ -6,7 +6,10 @@ import Brisvale.Ui
 // over both. The style and the colour are taken once, when the view is made; later changes are
 // not applied.
 //
-// The blur needs the GL scene graph; without it, or without a backdrop, the washes alone show.
+// A backdrop that is a picture (a PictureItem) is blurred once, small, on the processor; any
+// other backdrop is blurred by the renderer every frame, which needs the GL scene graph.
+// Without a backdrop, or without the GL scene graph behind anything but a picture, the washes
+// alone show.
 Item {
     id: root
 
@@ -21,8 +24,10 @@ Item {
 
     readonly property int madeStyle: made.style
     readonly property color madeColor: made.color
-    readonly property bool isBlurring: backdrop !== null
-                                       && GraphicsInfo.api !== GraphicsInfo.Software
+    readonly property bool isBlurring: pictureBlur.blursPicture || isBlurringLive
+    // The renderer blurs the backdrop: it is not a picture.
+    readonly property bool isBlurringLive: backdrop !== null && !pictureBlur.blursPicture
+                                           && GraphicsInfo.api !== GraphicsInfo.Software
 
     // The part of the backdrop that is sampled (the view's own area and a margin for the blur
     // to reach into), and where the view's top-left corner lies on the backdrop.
@@ -129,8 +134,19 @@ Item {
             root.height / Math.max(root.sampled.height, 1))
 
         anchors.fill: parent
-        visible: root.isBlurring && root.sampled.width > 0 && root.sampled.height > 0
+        visible: root.isBlurringLive && root.sampled.width > 0 && root.sampled.height > 0
         fragmentShader: "shaders/maskedblur.frag.qsb"
+    }
+
+    PictureBlur {
+        id: pictureBlur
+
+        anchors.fill: parent
+        backdrop: root.backdrop
+        radius: root.radius
+        cornerRadius: root.cornerRadius
+        origin: root.origin
+        visible: blursPicture
     }
 
     RoundedShape {
