@@ -60,7 +60,8 @@ private slots:
 
         // Past the edges the picture goes on as its edges do: nothing darkens or fades there.
         QTest::newRow("an even colour, at a corner") << even << QPoint(0, 0) << even.pixel(0, 0);
-        QTest::newRow("an even colour, at the far edge") << even << QPoint(19, 5) << even.pixel(0, 0);
+        QTest::newRow("an even colour, at the far edge")
+            << even << QPoint(19, 5) << even.pixel(0, 0);
         // The last black pixel before a step takes what lies past half a pixel beyond its middle
         // (37 %); three deviations (5 pixels) away, nothing.
         QTest::newRow("a step, beside it") << step << QPoint(9, 5) << qRgba(94, 94, 94, 255);
@@ -136,10 +137,9 @@ private slots:
         QTest::qWait(100);
         const QImage still = screen.grab();
         const Difference apart = difference(live, still, frame);
-        QVERIFY2(apart.greatest <= 48 && apart.mean <= 3,
-                 qPrintable(QStringLiteral("greatest %1, mean %2")
-                                .arg(apart.greatest)
-                                .arg(apart.mean)));
+        QVERIFY2(
+            apart.greatest <= 48 && apart.mean <= 3,
+            qPrintable(QStringLiteral("greatest %1, mean %2").arg(apart.greatest).arg(apart.mean)));
     }
 
     // Worked out small and spread over the item, the blur is the picture blurred at its full
@@ -175,10 +175,9 @@ private slots:
                                     .convertToFormat(QImage::Format_RGB32);
         const Difference apart =
             difference(shown.copy(frame), expected, QRect(QPoint(0, 0), frame.size()));
-        QVERIFY2(apart.greatest <= 16 && apart.mean <= 4,
-                 qPrintable(QStringLiteral("greatest %1, mean %2")
-                                .arg(apart.greatest)
-                                .arg(apart.mean)));
+        QVERIFY2(
+            apart.greatest <= 16 && apart.mean <= 4,
+            qPrintable(QStringLiteral("greatest %1, mean %2").arg(apart.greatest).arg(apart.mean)));
     }
 };
 

@@ -136,8 +136,8 @@ void PictureBlur::paintPicture(QPainter *painter, const QRectF &bounds) const
     if (m_blurred.isNull()) {
         // Painted small rather than painted and scaled down: lines and dashes keep their
         // lengths on the backdrop.
-        const QImage small = gaussianBlurred(m_picture->picture(backdropSize, 1 / reduction),
-                                             deviationInPixels);
+        const QImage small =
+            gaussianBlurred(m_picture->picture(backdropSize, 1 / reduction), deviationInPixels);
         // A border of the edge pixels: the texture brush below wraps around, and the smooth
         // filtering at the backdrop's edges must meet the edge again instead.
         m_blurred = QImage(small.size() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);

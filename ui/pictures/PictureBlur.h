@@ -2,8 +2,8 @@
 
 #include "PictureItem.h"
 
-#include <QPointF>
 #include <QPointer>
+#include <QPointF>
 #include <QtQml/qqml.h>
 
 // `image` blurred with a Gaussian of `deviation` pixels, in both directions; beyond its edges
