@@ -51,6 +51,9 @@ private slots:
             << QSizeF(300, 40) << 16.0 << "fill" << false;
         QTest::newRow("a gradient, whole") << QSizeF(300, 120) << 16.0 << "gradient" << false;
         QTest::newRow("a dashed line, whole") << QSizeF(300, 120) << 16.0 << "dashed line" << false;
+        // A picture whose sides are powers of two becomes a texture a pixel larger each way.
+        QTest::newRow("a gradient 256 by 64, whole")
+            << QSizeF(256, 64) << 16.0 << "gradient" << false;
     }
 
     void drawsAsPaintedAtItsSize()

@@ -5,8 +5,10 @@
 #include <QSGGeometryNode>
 #include <QSGTextureMaterial>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -51,15 +53,15 @@ public:
 
     void place(const QRectF &bounds, qreal margin)
     {
-        const QRectF source = m_texture->normalizedTextureSubRect();
         const std::array<qreal, 4> x = {bounds.left(), bounds.left() + margin,
                                         bounds.right() - margin, bounds.right()};
         const std::array<qreal, 4> y = {bounds.top(), bounds.top() + margin,
                                         bounds.bottom() - margin, bounds.bottom()};
         // The picture's pixels are whole: of a fractional size, the last one is only partly
-        // painted, and only the painted part is laid over the item.
-        const qreal pixelsWide = std::ceil(m_pictureSize.width() * m_ratio);
-        const qreal pixelsHigh = std::ceil(m_pictureSize.height() * m_ratio);
+        // painted, and only the painted part is laid over the item. The texture may be a pixel
+        // wider or higher than the picture (textureImage()).
+        const qreal pixelsWide = m_texture->textureSize().width();
+        const qreal pixelsHigh = m_texture->textureSize().height();
         const auto stops = [this, margin](qreal length, qreal pixels) {
             return std::array<qreal, 4>{0, margin * m_ratio / pixels,
                                         (length - margin) * m_ratio / pixels,
@@ -70,9 +72,7 @@ public:
         QSGGeometry::TexturedPoint2D *point = m_geometry.vertexDataAsTexturedPoint2D();
         for (size_t row = 0; row < 4; ++row) {
             for (size_t column = 0; column < 4; ++column) {
-                (point++)->set(float(x[column]), float(y[row]),
-                               float(source.left() + u[column] * source.width()),
-                               float(source.top() + v[row] * source.height()));
+                (point++)->set(float(x[column]), float(y[row]), float(u[column]), float(v[row]));
             }
         }
         markDirty(DirtyGeometry);
@@ -86,6 +86,39 @@ private:
     QSizeF m_pictureSize;
     qreal m_ratio = 0;
 };
+
+bool isPowerOfTwo(int length)
+{
+    return length > 0 && (length & (length - 1)) == 0;
+}
+
+// The picture as the texture it becomes: a pixel wider or higher, its last column or row taken
+// again, where a side is a power of two. The software renderer compiles its drawing code anew
+// for each kind of texture it samples, and whether each side is a power of two is part of the
+// kind; with no side a power of two, every picture is drawn by the same code, and a launch
+// compiles it once for the window and once for a blur's capture instead of up to four times
+// each. (For the same reason no picture goes into the renderer's atlas, whose sides are powers
+// of two.) The added pixels repeat the edge, so the picture is sampled there as if clamped.
+QImage textureImage(QImage picture)
+{
+    const int width = picture.width();
+    const int height = picture.height();
+    const QSize size(width + (isPowerOfTwo(width) ? 1 : 0),
+                     height + (isPowerOfTwo(height) ? 1 : 0));
+    if (size == picture.size())
+        return picture;
+    QImage texture(size, picture.format());
+    const qsizetype rowBytes = qsizetype(width) * 4;
+    for (int y = 0; y < size.height(); ++y) {
+        const auto *from =
+            reinterpret_cast<const QRgb *>(picture.constScanLine(std::min(y, height - 1)));
+        auto *to = reinterpret_cast<QRgb *>(texture.scanLine(y));
+        std::memcpy(to, from, size_t(rowBytes));
+        if (size.width() > width)
+            to[width] = from[width - 1];
+    }
+    return texture;
+}
 
 } // namespace
 
@@ -129,9 +162,8 @@ QSGNode *PictureItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     if (node == nullptr)
         node = new StretchedPictureNode;
     if (m_pictureStale || node->pictureSize() != size || node->ratio() != ratio) {
-        node->setPicture(window()->createTextureFromImage(picture(size, ratio),
-                                                          QQuickWindow::TextureCanUseAtlas),
-                         size, ratio);
+        node->setPicture(window()->createTextureFromImage(textureImage(picture(size, ratio))), size,
+                         ratio);
         m_pictureStale = false;
     }
     node->place(bounds, size == bounds.size() ? 0 : stretchMargin());

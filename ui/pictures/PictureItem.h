@@ -4,11 +4,10 @@
 #include <QQuickItem>
 
 // An item drawn from a picture that it paints itself, with antialiasing, at the window's device
-// pixel ratio. The picture becomes a texture of the renderer and is not kept: a small one shares
-// the renderer's atlas (the small images' texture). A subclass whose item is alike all along its
-// middle may paint a smaller picture than the item, which is laid over it in nine parts: its
-// corners (`stretchMargin()` in from each edge) at their size, the edges and the middle
-// stretched; the item's own size then paints nothing when it changes.
+// pixel ratio. The picture becomes a texture of the renderer and is not kept. A subclass whose
+// item is alike all along its middle may paint a smaller picture than the item, which is laid
+// over it in nine parts: its corners (`stretchMargin()` in from each edge) at their size, the
+// edges and the middle stretched; the item's own size then paints nothing when it changes.
 class PictureItem : public QQuickItem {
     Q_OBJECT
 

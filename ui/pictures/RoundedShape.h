@@ -17,8 +17,8 @@ QPainterPath continuousRoundedRect(const QRectF &rect, qreal radius);
 //
 // A shape that is alike all along its middle (a plain fill, with or without a solid line) is
 // painted once, small: its corners and a pixel of each edge, stretched over the item. Such a
-// picture takes a few kilobytes of the renderer's atlas instead of a texture of the item's size,
-// and a resize paints nothing. A gradient or a dashed line is painted at the item's size.
+// picture takes a texture of a few kilobytes instead of one of the item's size, and a resize
+// paints nothing. A gradient or a dashed line is painted at the item's size.
 class RoundedShape : public PictureItem {
     Q_OBJECT
     QML_ELEMENT
