@@ -1,4 +1,5 @@
 #include "PictureBlur.h"
+#include "RoundedShape.h"
 #include "ScreenFixture.h"
 
 #include <QTest>
@@ -102,6 +103,32 @@ private slots:
         }
         // Each pixel rounds on its own; the whole stays within what 121 roundings can move.
         QVERIFY2(std::abs(alpha - 255) < 40, qPrintable(QString::number(alpha)));
+    }
+
+    // Only a picture alone is blurred on the processor: items laid over it are part of what
+    // lies behind, and only the renderer's blur takes them in.
+    void blursOnlyAPictureAlone_data()
+    {
+        QTest::addColumn<QString>("backdrop");
+        QTest::addColumn<bool>("blursPicture");
+
+        QTest::newRow("a picture") << "picture" << true;
+        QTest::newRow("a picture holding an item") << "picture holding an item" << false;
+        QTest::newRow("an item") << "item" << false;
+    }
+
+    void blursOnlyAPictureAlone()
+    {
+        QFETCH(QString, backdrop);
+        QFETCH(bool, blursPicture);
+        RoundedShape picture;
+        QQuickItem item;
+        if (backdrop == QLatin1String("picture holding an item"))
+            item.setParentItem(&picture);
+        PictureBlur blur;
+        blur.setBackdrop(backdrop == QLatin1String("item") ? &item
+                                                           : static_cast<QQuickItem *>(&picture));
+        QCOMPARE(blur.blursPicture(), blursPicture);
     }
 
     // A picture blurred on the processor looks as the renderer's blur of it does, wherever the

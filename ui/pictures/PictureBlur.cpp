@@ -93,7 +93,10 @@ void PictureBlur::setBackdrop(QQuickItem *backdrop)
     if (m_backdrop)
         disconnect(m_backdrop, nullptr, this, nullptr);
     m_backdrop = backdrop;
+    // Items laid over the picture are part of what lies behind; only the renderer sees them.
     m_picture = qobject_cast<PictureItem *>(backdrop);
+    if (m_picture && !m_picture->childItems().isEmpty())
+        m_picture = nullptr;
     if (m_picture) {
         connect(m_picture, &PictureItem::lookChanged, this, &PictureBlur::backdropRepainted);
         connect(m_picture, &QQuickItem::widthChanged, this, &PictureBlur::backdropRepainted);

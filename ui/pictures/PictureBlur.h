@@ -15,8 +15,9 @@ QImage gaussianBlurred(const QImage &image, qreal deviation);
 // PictureItem) the blur is worked out once, small, on the processor: the renderer needs no
 // layers and no shaders of its own for it, which keeps them off a launch.
 //
-// `backdrop` is the item behind; only a PictureItem is blurred (`blursPicture`), anything else
-// leaves this item empty. `origin` is where the item's top-left corner lies on the backdrop.
+// `backdrop` is the item behind; only a PictureItem without items of its own is blurred
+// (`blursPicture`), anything else leaves this item empty. `origin` is where the item's top-left
+// corner lies on the backdrop.
 class PictureBlur : public PictureItem {
     Q_OBJECT
     QML_ELEMENT
