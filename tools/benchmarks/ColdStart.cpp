@@ -204,10 +204,25 @@ void ColdStart::compare(const QList<Case> &cases, int rounds)
                 launches[index].append(*one);
         }
     }
-    double baseTime = 0;
-    double basePeak = 0;
-    double baseSettledTime = 0;
-    double baseSettledPeak = 0;
+    // Medians of one measure over a case's launches: time and peak, with the time's range.
+    struct Medians {
+        double time = 0;
+        double fastest = 0;
+        double slowest = 0;
+        double peak = 0;
+    };
+    const auto medians = [](const QList<double> &times, const QList<double> &peaks) {
+        return Medians{percentile(times, 0.5), percentile(times, 0), percentile(times, 1),
+                       percentile(peaks, 0.5)};
+    };
+    const auto figures = [](const Medians &measured, const Medians &base) {
+        return QStringLiteral("median %1 ms (%2-%3), %4x; peak resident median %5 MiB, %6x")
+            .arg(number(measured.time), number(measured.fastest), number(measured.slowest),
+                 number(measured.time / base.time, 2), number(measured.peak, 1),
+                 number(measured.peak / base.peak, 2));
+    };
+    Medians baseFirst;
+    Medians baseSettled;
     for (qsizetype index = 0; index < cases.size(); ++index) {
         QList<double> times;
         QList<double> peaks;
@@ -230,32 +245,22 @@ void ColdStart::compare(const QList<Case> &cases, int rounds)
             say(QStringLiteral("  %1: no launch drew a frame").arg(cases[index].title));
             continue;
         }
-        const double time = percentile(times, 0.5);
-        const double peak = percentile(peaks, 0.5);
-        const double settledTime = settledTimes.isEmpty() ? 0 : percentile(settledTimes, 0.5);
-        const double settledPeak = settledPeaks.isEmpty() ? 0 : percentile(settledPeaks, 0.5);
+        const Medians first = medians(times, peaks);
+        const Medians settled =
+            settledTimes.isEmpty() ? Medians{} : medians(settledTimes, settledPeaks);
         if (index == 0) {
-            baseTime = time;
-            basePeak = peak;
-            baseSettledTime = settledTime;
-            baseSettledPeak = settledPeak;
+            baseFirst = first;
+            baseSettled = settled;
         }
-        QString line =
-            QStringLiteral("  %1: %2 of %3 drew a frame; first frame median %4 ms (%5-%6), "
-                           "%7x; peak resident median %8 MiB, %9x")
-                .arg(cases[index].title)
-                .arg(times.size())
-                .arg(rounds)
-                .arg(number(time), number(percentile(times, 0)), number(percentile(times, 1)),
-                     number(time / baseTime, 2), number(peak, 1), number(peak / basePeak, 2));
-        if (!settledTimes.isEmpty() && baseSettledTime > 0)
-            line += QStringLiteral("; last frame before rest (%1 settled) median %2 ms (%3-%4), "
-                                   "%5x, peak %6 MiB, %7x")
+        QString line = QStringLiteral("  %1: %2 of %3 drew a frame; first frame %4")
+                           .arg(cases[index].title)
+                           .arg(times.size())
+                           .arg(rounds)
+                           .arg(figures(first, baseFirst));
+        if (!settledTimes.isEmpty() && baseSettled.time > 0)
+            line += QStringLiteral("; last frame before rest (%1 settled) %2")
                         .arg(settledTimes.size())
-                        .arg(number(settledTime), number(percentile(settledTimes, 0)),
-                             number(percentile(settledTimes, 1)),
-                             number(settledTime / baseSettledTime, 2), number(settledPeak, 1),
-                             number(settledPeak / baseSettledPeak, 2));
+                        .arg(figures(settled, baseSettled));
         if (!idle.isEmpty())
             line += QStringLiteral("; idle CPU median %1 % of a core")
                         .arg(number(percentile(idle, 0.5), 2));
