@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Brisvale.Ui
 
 // A picture that the screens hold in memory, filling the item and cropped by it, never
@@ -26,7 +25,7 @@ Item {
         sourceSize.height: root.height
         source: root.width > 0 && root.height > 0 ? root.source : ""
         layer.enabled: root.cornerRadius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: OpacityMask {
+        layer.effect: AlphaMask {
             maskSource: shape
         }
     }

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import Brisvale.Ui
 
 // What a sheet and a full-screen cover share: a panel that slides up from the bottom of the
@@ -112,7 +111,7 @@ Item {
             LayoutMirroring.childrenInherit: true
             y: root.topGap + root.dragOffset + (1 - shown) * (height + root.topGap)
             layer.enabled: root.topCornerRadius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
-            layer.effect: OpacityMask {
+            layer.effect: AlphaMask {
                 maskSource: topRounding
             }
             Presentation.isHost: true
