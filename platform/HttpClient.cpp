@@ -242,7 +242,10 @@ QNetworkRequest HttpClient::request(const QUrl &url,
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_timeout.count()));
-    request.setSslConfiguration(trustedTls());
+    // Only a secure address needs the authorities; setting them up reads the system's whole
+    // store, which a launch's plain local request should not pay for.
+    if (url.scheme() == QLatin1String("https"))
+        request.setSslConfiguration(trustedTls());
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
     return request;
