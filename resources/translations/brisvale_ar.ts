@@ -91,7 +91,7 @@
     </message>
 </context>
 <context>
-    <name>ImagePickerSheet</name>
+    <name>ImagePickerDialog</name>
     <message>
         <source>Choose a Photo</source>
         <translation>اختيار صورة</translation>

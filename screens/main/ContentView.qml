@@ -43,7 +43,7 @@ Item {
             objectName: "historyPage"
             anchors.fill: parent
             visible: AppData.tabSelection === 1
-            sourceComponent: HistoryTab {}
+            source: "../history/HistoryTab.qml"
 
             Binding {
                 target: historyPage.item
@@ -57,7 +57,7 @@ Item {
             objectName: "settingsPage"
             anchors.fill: parent
             visible: AppData.tabSelection === 2
-            sourceComponent: SettingsTab {}
+            source: "../settings/SettingsTab.qml"
         }
     }
 

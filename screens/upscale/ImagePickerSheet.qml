@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import Brisvale.Screens
 import Brisvale.Ui
 import Brisvale.Ui
@@ -14,25 +13,22 @@ Item {
 
     readonly property bool wanted: Boolean(isPresented.value)
 
+    // Whether the dialog is up: not for a showing that a script answers.
+    property bool showsDialog: false
+
     function present(): void {
         if (ImagePicker.answerFromScript())
             return;
-        dialog.open();
-        // Without a platform dialog, Qt draws its own inside the dialog's parent window; in the
-        // phone-sized app window its columns would run into each other, so it gets a window of
-        // its own that it fills. A platform dialog is a window already and leaves this one hidden.
-        if (!ImagePicker.fitOwnFileDialogTo(dialogWindow))
-            return;
-        dialogWindow.show();
-        dialogWindow.requestActivate();
+        dialog.active = true;
+        showsDialog = true;
     }
 
-    function withdraw(): void {
-        dialog.close();
-        dialogWindow.hide();
+    onWantedChanged: {
+        if (wanted)
+            present();
+        else
+            showsDialog = false;
     }
-
-    onWantedChanged: wanted ? present() : withdraw()
     Component.onCompleted: {
         if (wanted)
             present();
@@ -42,36 +38,23 @@ Item {
         target: ImagePicker
 
         function onDismissRequested(): void {
-            dialogWindow.hide();
+            root.showsDialog = false;
             root.isPresented.write(false);
         }
     }
 
-    Window {
-        id: dialogWindow
-
-        objectName: "photoPickerWindow"
-        title: qsTr("Choose a Photo")
-        transientParent: root.Window.window
-        modality: Qt.WindowModal
-        flags: Qt.Dialog
-        // Wide enough for a row's name, size and date to stand apart.
-        width: 760
-        height: 560
-        minimumWidth: 640
-        minimumHeight: 420
-        // Closing the window is a cancel.
-        onClosing: dialog.reject()
-    }
-
-    FileDialog {
+    // By address and only once wanted, so that a launch reads none of the dialogs' QML.
+    Loader {
         id: dialog
 
-        parentWindow: dialogWindow
-        fileMode: FileDialog.OpenFile
-        nameFilters: ImagePicker.nameFilters
-        currentFolder: ImagePicker.startFolder
-        onAccepted: ImagePicker.pick(selectedFile)
-        onRejected: ImagePicker.cancel()
+        active: false
+        source: "ImagePickerDialog.qml"
+    }
+
+    Binding {
+        target: dialog.item
+        property: "shown"
+        value: root.showsDialog
+        when: dialog.item !== null
     }
 }

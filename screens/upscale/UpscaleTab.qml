@@ -197,9 +197,13 @@ Item {
             target: tabState
             property: "isResultPresented"
         }
+        // By address, so that the result screen's QML and the effects it imports are read when a
+        // result first shows, not at launch.
         content: Component {
-            ResultView {
-                imagePair: AppData.resultImagePair
+            Loader {
+                Component.onCompleted: setSource("../result/ResultView.qml", {
+                    imagePair: Qt.binding(() => AppData.resultImagePair)
+                })
             }
         }
         onIsShownChanged: {
