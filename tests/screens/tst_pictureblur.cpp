@@ -2,6 +2,7 @@
 #include "RoundedShape.h"
 #include "ScreenFixture.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -131,6 +132,24 @@ private slots:
         QCOMPARE(blur.blursPicture(), blursPicture);
     }
 
+    // A picture that gains an item is blurred by the renderer from then on, and on the
+    // processor again once the item has gone.
+    void followsItemsLaidOverThePicture()
+    {
+        RoundedShape picture;
+        PictureBlur blur;
+        blur.setBackdrop(&picture);
+        QSignalSpy changes(&blur, &PictureBlur::blursPictureChanged);
+        {
+            QQuickItem item;
+            item.setParentItem(&picture);
+            QVERIFY(!blur.blursPicture());
+            QCOMPARE(changes.size(), 1);
+        }
+        QVERIFY(blur.blursPicture());
+        QCOMPARE(changes.size(), 2);
+    }
+
     // A picture blurred on the processor looks as the renderer's blur of it does, wherever the
     // view lies on it, also against its edges. The two reduce the picture differently (the
     // renderer samples it, the processor paints it small), so they agree only roughly; the
@@ -170,25 +189,36 @@ private slots:
     }
 
     // Worked out small and spread over the item, the blur is the picture blurred at its full
-    // size, wherever the item lies on it.
+    // size, wherever the item lies on it, at the radius of every material. The picture's size
+    // is no whole number of the small copy's pixels, so its right and bottom lines show
+    // whether that copy's last column and row were painted in full.
     void matchesTheBlurAtFullSize_data()
     {
         QTest::addColumn<QRect>("frame");
+        QTest::addColumn<qreal>("radius");
 
-        QTest::newRow("over the left line") << QRect(0, 380, 160, 100);
-        QTest::newRow("over the top line") << QRect(100, 0, 190, 90);
-        QTest::newRow("a small button on the right line") << QRect(356, 420, 28, 28);
+        const QList<std::pair<const char *, QRect>> frames = {
+            {"over the left line", QRect(0, 380, 160, 100)},
+            {"over the top line", QRect(100, 0, 190, 90)},
+            {"over the right line", QRect(230, 380, 160, 100)},
+            {"over the bottom line", QRect(100, 754, 190, 90)},
+            {"a small button on the right line", QRect(356, 420, 28, 28)},
+        };
+        for (const qreal radius : {20.0, 24.0, 30.0, 40.0}) {
+            for (const auto &[name, frame] : frames)
+                QTest::addRow("%s, radius %g", name, radius) << frame << radius;
+        }
     }
 
     void matchesTheBlurAtFullSize()
     {
         QFETCH(QRect, frame);
+        QFETCH(qreal, radius);
         ScreenFixture screen(QStringLiteral("PictureBlurScene"));
         QVERIFY2(screen.isReady(), qPrintable(screen.errors()));
         screen.find(QStringLiteral("blur"))->setVisible(false);
         auto *picture = qobject_cast<PictureItem *>(screen.find(QStringLiteral("picture")));
         QQuickItem *blur = screen.find(QStringLiteral("pictureBlur"));
-        const qreal radius = 20;
         blur->setProperty("backdrop", QVariant::fromValue(static_cast<QQuickItem *>(picture)));
         blur->setProperty("radius", radius);
         blur->setProperty("origin", QPointF(frame.topLeft()));
@@ -202,8 +232,11 @@ private slots:
                                     .convertToFormat(QImage::Format_RGB32);
         const Difference apart =
             difference(shown.copy(frame), expected, QRect(QPoint(0, 0), frame.size()));
+        // At the thickest material a pixel of the small copy is 9 wide, near a fifth of the
+        // dashes' period: sampling them that coarsely moves a few pixels a little more.
+        const int greatest = radius < 40 ? 16 : 20;
         QVERIFY2(
-            apart.greatest <= 16 && apart.mean <= 4,
+            apart.greatest <= greatest && apart.mean <= 4,
             qPrintable(QStringLiteral("greatest %1, mean %2").arg(apart.greatest).arg(apart.mean)));
     }
 };

@@ -93,17 +93,34 @@ void PictureBlur::setBackdrop(QQuickItem *backdrop)
     if (m_backdrop)
         disconnect(m_backdrop, nullptr, this, nullptr);
     m_backdrop = backdrop;
+    if (m_backdrop)
+        connect(m_backdrop, &QQuickItem::childrenChanged, this, &PictureBlur::choosePicture);
+    choosePicture();
+    backdropRepainted();
+    emit backdropChanged();
+}
+
+void PictureBlur::choosePicture()
+{
     // Items laid over the picture are part of what lies behind; only the renderer sees them.
-    m_picture = qobject_cast<PictureItem *>(backdrop);
-    if (m_picture && !m_picture->childItems().isEmpty())
-        m_picture = nullptr;
+    PictureItem *picture = qobject_cast<PictureItem *>(m_backdrop.data());
+    if (picture && !picture->childItems().isEmpty())
+        picture = nullptr;
+    if (picture == m_picture)
+        return;
+    if (m_picture) {
+        disconnect(m_picture, &PictureItem::lookChanged, this, &PictureBlur::backdropRepainted);
+        disconnect(m_picture, &QQuickItem::widthChanged, this, &PictureBlur::backdropRepainted);
+        disconnect(m_picture, &QQuickItem::heightChanged, this, &PictureBlur::backdropRepainted);
+    }
+    m_picture = picture;
     if (m_picture) {
         connect(m_picture, &PictureItem::lookChanged, this, &PictureBlur::backdropRepainted);
         connect(m_picture, &QQuickItem::widthChanged, this, &PictureBlur::backdropRepainted);
         connect(m_picture, &QQuickItem::heightChanged, this, &PictureBlur::backdropRepainted);
     }
     backdropRepainted();
-    emit backdropChanged();
+    emit blursPictureChanged();
 }
 
 void PictureBlur::setRadius(qreal radius)
@@ -134,13 +151,17 @@ void PictureBlur::paintPicture(QPainter *painter, const QRectF &bounds) const
     if (!m_picture || m_radius <= 0 || m_picture->width() <= 0 || m_picture->height() <= 0)
         return;
     const QSizeF backdropSize = m_picture->size();
-    // Reduced so that the blur's deviation, a third of its radius, is a pixel and a half.
+    // Reduced so that the blur's deviation, a third of its radius, is a pixel and a half; each
+    // way a little less, so that the small copy is whole pixels (a last row or column painted
+    // only in part would be partly clear, and the blur would spread that clear edge inwards).
     const qreal reduction = std::max(m_radius / 3 / deviationInPixels, 1.0);
+    const QSize smallSize(int(std::ceil(backdropSize.width() / reduction)),
+                          int(std::ceil(backdropSize.height() / reduction)));
     if (m_blurred.isNull()) {
         // Painted small rather than painted and scaled down: lines and dashes keep their
         // lengths on the backdrop.
         const QImage small =
-            gaussianBlurred(m_picture->picture(backdropSize, 1 / reduction), deviationInPixels);
+            gaussianBlurred(m_picture->picture(backdropSize, smallSize), deviationInPixels);
         // A border of the edge pixels: the texture brush below wraps around, and the smooth
         // filtering at the backdrop's edges must meet the edge again instead.
         m_blurred = QImage(small.size() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
@@ -158,7 +179,8 @@ void PictureBlur::paintPicture(QPainter *painter, const QRectF &bounds) const
     // -origin in the item.
     QBrush brush(m_blurred);
     brush.setTransform(QTransform::fromTranslate(-1, -1) *
-                       QTransform::fromScale(reduction, reduction) *
+                       QTransform::fromScale(backdropSize.width() / smallSize.width(),
+                                             backdropSize.height() / smallSize.height()) *
                        QTransform::fromTranslate(-m_origin.x(), -m_origin.y()));
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setPen(Qt::NoPen);

@@ -22,7 +22,7 @@ class PictureBlur : public PictureItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *backdrop READ backdrop WRITE setBackdrop NOTIFY backdropChanged)
-    Q_PROPERTY(bool blursPicture READ blursPicture NOTIFY backdropChanged)
+    Q_PROPERTY(bool blursPicture READ blursPicture NOTIFY blursPictureChanged)
     // The standard deviation of the blur is a third of it, in logical pixels.
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY lookChanged)
     Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY lookChanged)
@@ -43,12 +43,16 @@ public:
 
 signals:
     void backdropChanged();
+    void blursPictureChanged();
 
 protected:
     void paintPicture(QPainter *painter, const QRectF &bounds) const override;
 
 private:
     template <typename T> void change(T &field, const T &value);
+    // Takes the backdrop as the picture to blur when it is a picture alone; asked again when
+    // the backdrop's items change.
+    void choosePicture();
     // The backdrop looks different: its blurred copy is made again when next painted.
     void backdropRepainted();
 

@@ -130,13 +130,27 @@ PictureItem::PictureItem(QQuickItem *parent) : QQuickItem(parent)
 
 QImage PictureItem::picture(QSizeF size, qreal ratio) const
 {
-    QImage image(QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))),
-                 QImage::Format_ARGB32_Premultiplied);
+    return paintedImage(
+        size, QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))),
+        ratio, ratio);
+}
+
+QImage PictureItem::picture(QSizeF size, QSize pixels) const
+{
+    if (size.isEmpty())
+        return paintedImage(size, pixels, 1, 1);
+    return paintedImage(size, pixels, pixels.width() / size.width(),
+                        pixels.height() / size.height());
+}
+
+QImage PictureItem::paintedImage(QSizeF size, QSize pixels, qreal xScale, qreal yScale) const
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     // Scaled by hand: a painter takes an image's own pixel ratio only when it is above 1, and a
     // blur's copy of its backdrop is painted smaller than its size.
-    painter.scale(ratio, ratio);
+    painter.scale(xScale, yScale);
     painter.setRenderHint(QPainter::Antialiasing, antialiasing());
     paintPicture(&painter, QRectF(QPointF(0, 0), size));
     return image;

@@ -16,6 +16,10 @@ public:
 
     // The picture painted at `size` (logical pixels), `ratio` device pixels to one.
     QImage picture(QSizeF size, qreal ratio) const;
+    // The picture painted at `size` and stretched to fill `pixels` whole, so that no last row
+    // or column is only partly painted (a reduced copy of a size that is no whole number of
+    // its pixels).
+    QImage picture(QSizeF size, QSize pixels) const;
     // The logical size of the picture the item is drawn from; by default the item's own size.
     virtual QSizeF pictureSize() const { return size(); }
     // How far in from each edge a smaller picture's corners reach.
@@ -39,6 +43,8 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
+    QImage paintedImage(QSizeF size, QSize pixels, qreal xScale, qreal yScale) const;
+
     // Written on the GUI thread, read by the render thread while the GUI thread waits for it.
     bool m_pictureStale = true;
 };
