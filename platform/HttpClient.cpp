@@ -64,9 +64,9 @@ bool isTransferFailure(QNetworkReply::NetworkError code, int status)
     return code != QNetworkReply::NoError && status == 0;
 }
 
-// The system's authorities and the build's pinned certificates. Every request carries it, so the
-// first one to a host sets up its connection with it (the connection cache ignores a
-// configuration that a later request to the same host brings).
+// The system's authorities and the build's pinned certificates. Every request to a secure address
+// carries it, so the first one to a host sets up its connection with it (the connection cache
+// ignores a configuration that a later request to the same host brings).
 QSslConfiguration trustedTls()
 {
     static const QSslConfiguration tls = [] {
@@ -114,6 +114,14 @@ public:
         connect(&m_deadline, &QTimer::timeout, this, [this] { stop(Stop::Deadline); });
         connect(reply, &QNetworkReply::finished, &m_deadline, &QTimer::stop);
         m_deadline.start(deadline);
+        // A plain address that sends the client on to a secure one: Qt makes the next request
+        // from the first, whose TLS configuration was left at the process's default, and reads
+        // that default only once this signal has been handled. The secure request needs the
+        // pinned certificates too, so from then on the default carries them.
+        connect(reply, &QNetworkReply::redirected, this, [](const QUrl &target) {
+            if (target.scheme() == QLatin1String("https"))
+                QSslConfiguration::setDefaultConfiguration(trustedTls());
+        });
     }
 
     void streamInto(QTemporaryFile *file, qint64 maxBytes)
@@ -242,8 +250,8 @@ QNetworkRequest HttpClient::request(const QUrl &url,
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_timeout.count()));
-    // Only a secure address needs the authorities; setting them up reads the system's whole
-    // store, which a launch's plain local request should not pay for.
+    // Only a secure address needs the authorities; setting them up loads OpenSSL and Qt's TLS
+    // backend, which a launch's plain local request should not pay for.
     if (url.scheme() == QLatin1String("https"))
         request.setSslConfiguration(trustedTls());
     for (const auto &[name, value] : headers)
