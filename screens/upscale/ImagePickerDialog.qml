@@ -25,10 +25,6 @@ Item {
     }
 
     onShownChanged: shown ? present() : withdraw()
-    Component.onCompleted: {
-        if (shown)
-            present();
-    }
 
     Window {
         id: dialogWindow
