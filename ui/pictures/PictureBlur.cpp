@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -96,7 +97,6 @@ void PictureBlur::setBackdrop(QQuickItem *backdrop)
     if (m_backdrop)
         connect(m_backdrop, &QQuickItem::childrenChanged, this, &PictureBlur::choosePicture);
     choosePicture();
-    backdropRepainted();
     emit backdropChanged();
 }
 
@@ -108,16 +108,15 @@ void PictureBlur::choosePicture()
         picture = nullptr;
     if (picture == m_picture)
         return;
-    if (m_picture) {
-        disconnect(m_picture, &PictureItem::lookChanged, this, &PictureBlur::backdropRepainted);
-        disconnect(m_picture, &QQuickItem::widthChanged, this, &PictureBlur::backdropRepainted);
-        disconnect(m_picture, &QQuickItem::heightChanged, this, &PictureBlur::backdropRepainted);
-    }
+    for (const QMetaObject::Connection &following : std::exchange(m_followingPicture, {}))
+        disconnect(following);
     m_picture = picture;
     if (m_picture) {
-        connect(m_picture, &PictureItem::lookChanged, this, &PictureBlur::backdropRepainted);
-        connect(m_picture, &QQuickItem::widthChanged, this, &PictureBlur::backdropRepainted);
-        connect(m_picture, &QQuickItem::heightChanged, this, &PictureBlur::backdropRepainted);
+        m_followingPicture = {
+            connect(m_picture, &PictureItem::lookChanged, this, &PictureBlur::backdropRepainted),
+            connect(m_picture, &QQuickItem::widthChanged, this, &PictureBlur::backdropRepainted),
+            connect(m_picture, &QQuickItem::heightChanged, this, &PictureBlur::backdropRepainted),
+        };
     }
     backdropRepainted();
     emit blursPictureChanged();

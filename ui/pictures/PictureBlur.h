@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QtQml/qqml.h>
 
+#include <array>
+
 // `image` blurred with a Gaussian of `deviation` pixels, in both directions; beyond its edges
 // the image is taken to go on as its edge pixels do, so the edges do not darken.
 QImage gaussianBlurred(const QImage &image, qreal deviation);
@@ -58,6 +60,8 @@ private:
 
     QPointer<QQuickItem> m_backdrop;
     QPointer<PictureItem> m_picture;
+    // The picture's look and size, which its blurred copy follows.
+    std::array<QMetaObject::Connection, 3> m_followingPicture;
     qreal m_radius = 0;
     qreal m_cornerRadius = 0;
     QPointF m_origin;
