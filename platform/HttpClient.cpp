@@ -102,8 +102,9 @@ std::optional<HttpAnswer> refusedAnswer(const QUrl &url)
 // Why the client ended a transfer itself.
 enum class Stop { None, Deadline, TooLarge, NotStored };
 
-// Watches one reply for the client: ends it at the deadline and, for a download, writes each
-// piece of the body to a file as it comes, ending the transfer once more than the limit has come.
+// Watches one reply for the client: ends it at the deadline, lets a redirect to a secure address
+// trust what a secure request trusts, and, for a download, writes each piece of the body to a
+// file as it comes, ending the transfer once more than the limit has come.
 // A child of the reply, so the file goes with a reply that is dropped unfinished.
 class ReplyWatch : public QObject {
 public:
