@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <atomic>
@@ -278,9 +279,18 @@ int ColdStart::runToFirstFrame(const QQmlApplicationEngine &engine, int stayMs)
     return QGuiApplication::exec();
 }
 
-void ColdStart::loadPlainWindow(QQmlApplicationEngine &engine)
+void ColdStart::loadPlainWindow(QQmlApplicationEngine &engine, const QString &picture)
 {
+    if (picture.isEmpty()) {
+        engine.loadData("import QtQuick\n"
+                        "Window { width: 390; height: 844; visible: true\n"
+                        "    Rectangle { anchors.fill: parent; color: \"white\" } }\n");
+        return;
+    }
     engine.loadData("import QtQuick\n"
                     "Window { width: 390; height: 844; visible: true\n"
-                    "    Rectangle { anchors.fill: parent; color: \"white\" } }\n");
+                    "    Image { anchors.fill: parent; source: \"" +
+                    QUrl::fromLocalFile(picture).toEncoded() +
+                    "\" }\n"
+                    "    Text { x: 16; y: 60; text: \"Upscale\"; font.pixelSize: 34 } }\n");
 }

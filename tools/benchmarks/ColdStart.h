@@ -27,7 +27,9 @@ void reportFirstFrame(QQuickWindow &window, int stayMs);
 int runToFirstFrame(const QQmlApplicationEngine &engine, int stayMs);
 
 // A plain window of the app's size, one white rectangle: the floor a cold start is compared with.
-void loadPlainWindow(QQmlApplicationEngine &engine);
+// Given a picture file, the window shows the picture over the whole window and a line of text on
+// it instead: the least that a screen of the app draws.
+void loadPlainWindow(QQmlApplicationEngine &engine, const QString &picture = {});
 
 struct Launch {
     double milliseconds = 0;

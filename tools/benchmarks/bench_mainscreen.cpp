@@ -16,6 +16,7 @@
 #include "ImageCoding.h"
 #include "LargeHistory.h"
 #include "ResidentMemory.h"
+#include "SyntheticPhoto.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -191,11 +192,27 @@ int main(int argc, char *argv[])
     QTemporaryDir shaderCache;
     ColdStart::launch(self, {QString::fromLatin1(launchOption)},
                       {.dataHome = stored, .shaderCache = shaderCache.path(), .idleMs = 0});
+    // The least a screen of the app draws, a picture and a line of text, needs the renderer's
+    // pipelines for both: the floor of any screen of the app.
+    QTemporaryDir pictureFolder;
+    const QString picture = pictureFolder.filePath(QStringLiteral("picture.jpg"));
+    makeSyntheticPhoto(390, 844).save(picture);
+    QTemporaryDir pictureShaderCache;
+    ColdStart::launch(plainWindow, {picture},
+                      {.dataHome = {}, .shaderCache = pictureShaderCache.path(), .idleMs = 0});
     QList<ColdStart::Case> cases = {
         {QStringLiteral("plain Qt Quick window, no WebEngine"),
          [&] { return ColdStart::launch(plainWindow, {}); }},
         {QStringLiteral("plain Qt Quick window, WebEngine linked and initialised"),
          [&] { return ColdStart::launch(plainWindowWithWebEngine, {}); }},
+        {QStringLiteral("plain window with a picture and a line of text"),
+         [&] { return ColdStart::launch(plainWindow, {picture}); }},
+        {QStringLiteral("plain window with a picture and a line of text, Mesa's shader cache kept"),
+         [&] {
+             return ColdStart::launch(
+                 plainWindow, {picture},
+                 {.dataHome = {}, .shaderCache = pictureShaderCache.path(), .idleMs = 0});
+         }},
         {QStringLiteral("app, main screen, %1 results stored").arg(results),
          [&] {
              return ColdStart::launch(self, {QString::fromLatin1(launchOption)},
