@@ -68,8 +68,7 @@ void SpinnerViewController::loadView()
         return;
     QQmlComponent component(
         engine(), QUrl(QStringLiteral("qrc:/Brisvale/Ui/controls/ActivityIndicator.qml")));
-    m_indicator = qobject_cast<QQuickItem *>(
-        component.createWithInitialProperties({{QStringLiteral("color"), indicatorColor()}}));
+    m_indicator = makeItem(component, {{QStringLiteral("color"), indicatorColor()}});
     if (m_indicator == nullptr)
         return;
     m_indicator->setObjectName(QStringLiteral("spinnerIndicator"));

@@ -132,8 +132,7 @@ QQuickItem *ViewController::makePresentation(const QString &url, const QVariantM
         return nullptr;
     }
     QQmlComponent component(engine, QUrl(url));
-    auto *presentation =
-        qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+    QQuickItem *presentation = makeItem(component, properties);
     if (presentation == nullptr) {
         Console::print(component.errorString());
         return nullptr;
