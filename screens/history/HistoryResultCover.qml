@@ -1,7 +1,6 @@
 import QtQuick
 import Brisvale.Screens
 import Brisvale.Ui
-import Brisvale.Ui
 
 // The history tab's result screen, as a full-screen cover over everything, showing the pair that
 // the tab selected while the tab asks for it.

@@ -3,7 +3,6 @@ import QtQuick
 import QtQuick.Templates as T
 import Brisvale.Screens
 import Brisvale.Ui
-import Brisvale.Ui
 
 // The second tab: every stored result, newest first, as a tall rounded picture in one column; a
 // tap shows the result screen. While nothing is stored, the empty state invites a first

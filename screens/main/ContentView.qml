@@ -4,7 +4,6 @@ import QtQuick
 import Brisvale.Pages
 import Brisvale.Screens
 import Brisvale.Ui
-import Brisvale.Ui
 
 // The main screen: the upscale, history and settings pages, the one whose index AppData's
 // tabSelection holds on show, with the tab bar laid over their bottom; over everything the

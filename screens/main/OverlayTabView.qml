@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Brisvale.Screens
 import Brisvale.Ui
-import Brisvale.Ui
 
 // The floating tab bar: a frosted rounded bar, 76 high, with one button per tab. A tap selects
 // its tab, also when it is selected already, and gives a selection haptic.

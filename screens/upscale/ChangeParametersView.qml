@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Brisvale.Screens
 import Brisvale.Ui
-import Brisvale.Ui
 
 // The scale picker. The HD switch shows the four factors and "Apply Settings"; only "Apply
 // Settings" stores the chosen factor in AppData, then closes the picker. Made anew for every

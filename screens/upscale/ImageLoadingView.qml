@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Brisvale.Screens
 import Brisvale.Ui
-import Brisvale.Ui
 
 // The cover shown while an upscale runs: the background picture under a blur and two rings of
 // breathing dots that turn without end. Every dot's place follows `elapsed`, the time since the

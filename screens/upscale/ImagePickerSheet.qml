@@ -1,7 +1,6 @@
 import QtQuick
 import Brisvale.Screens
 import Brisvale.Ui
-import Brisvale.Ui
 
 // The photo picker, up while the bound value is true: the platform's file dialog, showing only
 // images and opening in the Pictures folder (or at home without one). A pick or a cancel goes to

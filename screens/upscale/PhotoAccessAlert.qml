@@ -1,7 +1,6 @@
 import QtQuick
 import Brisvale.Screens
 import Brisvale.Ui
-import Brisvale.Ui
 
 // The app's question for photo-library access, up while PhotoAccessPrompt waits for the
 // person's answer. Only its buttons close it.

@@ -3,7 +3,6 @@
 import QtQuick
 import Brisvale.Screens
 import Brisvale.Ui
-import Brisvale.Ui
 
 // The first tab: the image area (the picked photo in a rounded preview, or the dashed area that
 // opens the photo picker), the upscale button and the row that opens the scale picker; over it

@@ -3,8 +3,9 @@ import QtQuick
 import Brisvale.Ui
 
 // A blur over a white picture with a thick dashed black line along its edges, and the
-// processor's blur of it alone, hidden until a test places it. The picture is blurred by the renderer while the
-// backdrop is the item holding it, and once on the processor when it is the picture itself.
+// processor's blur of it alone, hidden until a test places it. The picture is blurred by the
+// renderer while the backdrop is the item holding it, and once on the processor when it is the
+// picture itself.
 Item {
     Item {
         id: holder
