@@ -281,16 +281,14 @@ int ColdStart::runToFirstFrame(const QQmlApplicationEngine &engine, int stayMs)
 
 void ColdStart::loadPlainWindow(QQmlApplicationEngine &engine, const QString &picture)
 {
-    if (picture.isEmpty()) {
-        engine.loadData("import QtQuick\n"
-                        "Window { width: 390; height: 844; visible: true\n"
-                        "    Rectangle { anchors.fill: parent; color: \"white\" } }\n");
-        return;
-    }
+    const QByteArray content =
+        picture.isEmpty()
+            ? QByteArray("    Rectangle { anchors.fill: parent; color: \"white\" }\n")
+            : "    Image { anchors.fill: parent; source: \"" +
+                  QUrl::fromLocalFile(picture).toEncoded() +
+                  "\" }\n"
+                  "    Text { x: 16; y: 60; text: \"Upscale\"; font.pixelSize: 34 }\n";
     engine.loadData("import QtQuick\n"
-                    "Window { width: 390; height: 844; visible: true\n"
-                    "    Image { anchors.fill: parent; source: \"" +
-                    QUrl::fromLocalFile(picture).toEncoded() +
-                    "\" }\n"
-                    "    Text { x: 16; y: 60; text: \"Upscale\"; font.pixelSize: 34 } }\n");
+                    "Window { width: 390; height: 844; visible: true\n" +
+                    content + "}\n");
 }

@@ -190,16 +190,18 @@ int main(int argc, char *argv[])
     // Launches that keep Mesa's shader cache show how much of a cold start is compiling the
     // scene graph's shaders (the software renderer compiles each to machine code).
     QTemporaryDir shaderCache;
-    ColdStart::launch(self, {QString::fromLatin1(launchOption)},
-                      {.dataHome = stored, .shaderCache = shaderCache.path(), .idleMs = 0});
+    const ColdStart::LaunchSetup storedCacheKept{
+        .dataHome = stored, .shaderCache = shaderCache.path(), .idleMs = 0};
+    ColdStart::launch(self, {QString::fromLatin1(launchOption)}, storedCacheKept);
     // The least a screen of the app draws, a picture and a line of text, needs the renderer's
     // pipelines for both: the floor of any screen of the app.
     QTemporaryDir pictureFolder;
     const QString picture = pictureFolder.filePath(QStringLiteral("picture.jpg"));
     makeSyntheticPhoto(390, 844).save(picture);
     QTemporaryDir pictureShaderCache;
-    ColdStart::launch(plainWindow, {picture},
-                      {.dataHome = {}, .shaderCache = pictureShaderCache.path(), .idleMs = 0});
+    const ColdStart::LaunchSetup pictureCacheKept{
+        .dataHome = {}, .shaderCache = pictureShaderCache.path(), .idleMs = 0};
+    ColdStart::launch(plainWindow, {picture}, pictureCacheKept);
     QList<ColdStart::Case> cases = {
         {QStringLiteral("plain Qt Quick window, no WebEngine"),
          [&] { return ColdStart::launch(plainWindow, {}); }},
@@ -208,11 +210,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("plain window with a picture and a line of text"),
          [&] { return ColdStart::launch(plainWindow, {picture}); }},
         {QStringLiteral("plain window with a picture and a line of text, Mesa's shader cache kept"),
-         [&] {
-             return ColdStart::launch(
-                 plainWindow, {picture},
-                 {.dataHome = {}, .shaderCache = pictureShaderCache.path(), .idleMs = 0});
-         }},
+         [&] { return ColdStart::launch(plainWindow, {picture}, pictureCacheKept); }},
         {QStringLiteral("app, main screen, %1 results stored").arg(results),
          [&] {
              return ColdStart::launch(self, {QString::fromLatin1(launchOption)},
@@ -221,9 +219,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("app, first launch, onboarding cover"),
          [&] { return ColdStart::launch(self, {QString::fromLatin1(launchOption)}); }},
         {QStringLiteral("app, main screen, Mesa's shader cache kept"), [&] {
-             return ColdStart::launch(
-                 self, {QString::fromLatin1(launchOption)},
-                 {.dataHome = stored, .shaderCache = shaderCache.path(), .idleMs = 0});
+             return ColdStart::launch(self, {QString::fromLatin1(launchOption)}, storedCacheKept);
          }}};
     // The same launches of another build, alternating with this one's: a before and after
     // taken in one run.
