@@ -79,14 +79,6 @@ QImage gaussianBlurred(const QImage &image, qreal deviation)
 
 PictureBlur::PictureBlur(QQuickItem *parent) : PictureItem(parent) {}
 
-template <typename T> void PictureBlur::change(T &field, const T &value)
-{
-    if (field == value)
-        return;
-    field = value;
-    repaint();
-}
-
 void PictureBlur::setBackdrop(QQuickItem *backdrop)
 {
     if (m_backdrop == backdrop)
@@ -126,17 +118,17 @@ void PictureBlur::setRadius(qreal radius)
 {
     if (m_radius != radius)
         m_blurred = QImage();
-    change(m_radius, radius);
+    changeLook(m_radius, radius);
 }
 
 void PictureBlur::setCornerRadius(qreal radius)
 {
-    change(m_cornerRadius, radius);
+    changeLook(m_cornerRadius, radius);
 }
 
 void PictureBlur::setOrigin(QPointF origin)
 {
-    change(m_origin, origin);
+    changeLook(m_origin, origin);
 }
 
 void PictureBlur::backdropRepainted()

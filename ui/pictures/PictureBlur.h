@@ -51,7 +51,6 @@ protected:
     void paintPicture(QPainter *painter, const QRectF &bounds) const override;
 
 private:
-    template <typename T> void change(T &field, const T &value);
     // Takes the backdrop as the picture to blur when it is a picture alone; asked again when
     // the backdrop's items change.
     void choosePicture();

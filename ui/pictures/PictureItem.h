@@ -36,6 +36,16 @@ protected:
     // The item looks different now: its picture is painted again for the next frame, and
     // lookChanged() tells whoever follows it.
     void repaint();
+    // Sets `field`, which the picture shows, to `value`, and repaints when that changes it;
+    // whether it did.
+    template <typename T> bool changeLook(T &field, const T &value)
+    {
+        if (field == value)
+            return false;
+        field = value;
+        repaint();
+        return true;
+    }
 
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;

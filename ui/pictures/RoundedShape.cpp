@@ -48,48 +48,39 @@ QPainterPath continuousRoundedRect(const QRectF &rect, qreal radius)
 
 RoundedShape::RoundedShape(QQuickItem *parent) : PictureItem(parent) {}
 
-template <typename T> void RoundedShape::change(T &field, const T &value)
-{
-    if (field == value)
-        return;
-    field = value;
-    repaint();
-    emit shapeChanged();
-}
-
 void RoundedShape::setRadius(qreal radius)
 {
-    change(m_radius, radius);
+    changeLook(m_radius, radius);
 }
 
 void RoundedShape::setColor(const QColor &color)
 {
-    change(m_color, color);
+    changeLook(m_color, color);
 }
 
 void RoundedShape::setTopColor(const QColor &color)
 {
-    change(m_topColor, color);
+    changeLook(m_topColor, color);
 }
 
 void RoundedShape::setBottomColor(const QColor &color)
 {
-    change(m_bottomColor, color);
+    changeLook(m_bottomColor, color);
 }
 
 void RoundedShape::setStrokeColor(const QColor &color)
 {
-    change(m_strokeColor, color);
+    changeLook(m_strokeColor, color);
 }
 
 void RoundedShape::setStrokeWidth(qreal width)
 {
-    change(m_strokeWidth, width);
+    changeLook(m_strokeWidth, width);
 }
 
 void RoundedShape::setDashPattern(const QList<qreal> &pattern)
 {
-    change(m_dashPattern, pattern);
+    changeLook(m_dashPattern, pattern);
 }
 
 qreal RoundedShape::stretchMargin() const

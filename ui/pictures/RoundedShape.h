@@ -22,15 +22,15 @@ QPainterPath continuousRoundedRect(const QRectF &rect, qreal radius);
 class RoundedShape : public PictureItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY shapeChanged)
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY shapeChanged)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY lookChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)
     // When both are valid, the fill is a gradient from topColor to bottomColor.
-    Q_PROPERTY(QColor topColor READ topColor WRITE setTopColor NOTIFY shapeChanged)
-    Q_PROPERTY(QColor bottomColor READ bottomColor WRITE setBottomColor NOTIFY shapeChanged)
-    Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY shapeChanged)
-    Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY shapeChanged)
+    Q_PROPERTY(QColor topColor READ topColor WRITE setTopColor NOTIFY lookChanged)
+    Q_PROPERTY(QColor bottomColor READ bottomColor WRITE setBottomColor NOTIFY lookChanged)
+    Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY lookChanged)
+    Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY lookChanged)
     // Lengths drawn and left out, in turn, in logical pixels; empty for a solid line.
-    Q_PROPERTY(QList<qreal> dashPattern READ dashPattern WRITE setDashPattern NOTIFY shapeChanged)
+    Q_PROPERTY(QList<qreal> dashPattern READ dashPattern WRITE setDashPattern NOTIFY lookChanged)
 
 public:
     explicit RoundedShape(QQuickItem *parent = nullptr);
@@ -53,14 +53,10 @@ public:
     QSizeF pictureSize() const override;
     qreal stretchMargin() const override;
 
-signals:
-    void shapeChanged();
-
 protected:
     void paintPicture(QPainter *painter, const QRectF &bounds) const override;
 
 private:
-    template <typename T> void change(T &field, const T &value);
     bool hasGradient() const { return m_topColor.isValid() && m_bottomColor.isValid(); }
 
     qreal m_radius = 0;

@@ -9,20 +9,14 @@ SvgImage::SvgImage(QQuickItem *parent) : PictureItem(parent) {}
 
 void SvgImage::setColor(const QColor &color)
 {
-    if (m_color == color)
-        return;
-    m_color = color;
-    repaint();
-    emit colorChanged();
+    if (changeLook(m_color, color))
+        emit colorChanged();
 }
 
 void SvgImage::setFillMode(FillMode mode)
 {
-    if (m_fillMode == mode)
-        return;
-    m_fillMode = mode;
-    repaint();
-    emit fillModeChanged();
+    if (changeLook(m_fillMode, mode))
+        emit fillModeChanged();
 }
 
 qreal SvgImage::aspectRatio() const
