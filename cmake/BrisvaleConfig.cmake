@@ -56,8 +56,20 @@ set(BRISVALE_APPLE_TOKEN_URL "${BRISVALE_IDENTITY_PROVIDER}/token"
     CACHE STRING "Apple's token endpoint")
 set(BRISVALE_APPLE_CLIENT_ID "brisvale-apple-local" CACHE STRING "Apple services id (client id)")
 set(BRISVALE_APPLE_CLIENT_SECRET "" CACHE STRING "Apple client secret (a signed JWT)")
+# The issuer that Apple's ID tokens must name ("iss"); the local provider names its own address.
+set(BRISVALE_APPLE_ISSUER "${BRISVALE_IDENTITY_PROVIDER}"
+    CACHE STRING "Issuer of Apple's ID tokens (https://appleid.apple.com for Apple)")
 set(BRISVALE_SIGN_IN_REDIRECT_PORT "0"
     CACHE STRING "Loopback port of the sign-in redirect; 0 takes any free port")
+
+# The app takes Apple's ID token on trust from the token endpoint, without checking its signature,
+# as OpenID Connect allows for a token received directly from it over TLS: a token endpoint off
+# this machine must be https.
+if(NOT BRISVALE_APPLE_TOKEN_URL MATCHES "^https://" AND
+   NOT BRISVALE_APPLE_TOKEN_URL MATCHES "^http://(127\\.[0-9.]+|localhost|\\[::1\\])(:[0-9]+)?(/|$)")
+    message(FATAL_ERROR "BRISVALE_APPLE_TOKEN_URL must be an https address (or one on this "
+        "machine): the app trusts Apple's ID token because TLS brings it from the token endpoint")
+endif()
 
 string(LENGTH "${BRISVALE_UPSCALE_API_KEY}" _brisvale_key_length)
 if(NOT _brisvale_key_length EQUAL 50)

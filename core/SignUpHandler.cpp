@@ -20,9 +20,11 @@ const QString uniqueIdField = QStringLiteral("uniqueId");
 const QString oneSpace = QStringLiteral(" ");
 
 // How the phone platform describes an optional text and a dictionary of texts on the console.
+// The credential's texts come from the provider's answer, so they are escaped to stay on their
+// line.
 QString describe(const std::optional<QString> &text)
 {
-    return text ? QStringLiteral("Optional(\"") + *text + QStringLiteral("\")")
+    return text ? QStringLiteral("Optional(\"") + Console::escaped(*text) + QStringLiteral("\")")
                 : QStringLiteral("nil");
 }
 
@@ -32,9 +34,9 @@ QString describe(const std::optional<PersonNameComponents> &name)
         return QStringLiteral("nil");
     QString components;
     if (name->givenName)
-        components += QStringLiteral("givenName: ") + *name->givenName + u' ';
+        components += QStringLiteral("givenName: ") + Console::escaped(*name->givenName) + u' ';
     if (name->familyName)
-        components += QStringLiteral("familyName: ") + *name->familyName + u' ';
+        components += QStringLiteral("familyName: ") + Console::escaped(*name->familyName) + u' ';
     return QStringLiteral("Optional(") + components + u')';
 }
 
@@ -182,7 +184,7 @@ void SignUpHandler::handleAppleCredentialState(AppleIDCredentialState state,
 {
     switch (state) {
     case AppleIDCredentialState::authorized: {
-        Console::print(QStringLiteral("User id is ") + credential.user +
+        Console::print(QStringLiteral("User id is ") + Console::escaped(credential.user) +
                        QStringLiteral(" \n Full Name is ") + describe(credential.fullName) +
                        QStringLiteral(" \n Email id is ") + describe(credential.email));
         SignInValues &values = SignInValues::process();

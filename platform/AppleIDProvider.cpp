@@ -3,6 +3,7 @@
 #include "BrisvaleConfig.h"
 #include "ServiceAddresses.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,13 +36,28 @@ bool isAudience(const QJsonValue &audience, const QString &clientId)
                               : audience.toString() == clientId;
 }
 
-// "+" and every other reserved character percent-encoded, as a form body must have them.
-QByteArray formEncoded(const QList<QPair<QString, QString>> &fields)
+// Clocks differ a little between the provider and this machine.
+constexpr qint64 expiryLeewaySeconds = 60;
+
+// Why the ID token's claims do not belong to this sign-in, if they do not (OpenID Connect Core
+// 3.1.3.7). Its signature is not checked: the token comes straight from the token endpoint over
+// TLS, which the build insists on for any token endpoint off this machine.
+std::optional<QString> refusalOf(const QJsonObject &claims, const OAuthProvider &provider,
+                                 const QString &nonce)
 {
-    QByteArrayList pairs;
-    for (const auto &[name, value] : fields)
-        pairs.append(QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value));
-    return pairs.join('&');
+    if (!claims.value(QStringLiteral("sub")).isString())
+        return QStringLiteral("The sign-in's identity token is not readable");
+    if (claims.value(QStringLiteral("iss")).toString() != provider.issuer)
+        return QStringLiteral("The sign-in's identity token is from another issuer");
+    if (!isAudience(claims.value(QStringLiteral("aud")), provider.clientId))
+        return QStringLiteral("The sign-in's identity token is for another app");
+    const QJsonValue expiry = claims.value(QStringLiteral("exp"));
+    if (!expiry.isDouble() ||
+        QDateTime::currentSecsSinceEpoch() > qint64(expiry.toDouble()) + expiryLeewaySeconds)
+        return QStringLiteral("The sign-in's identity token has expired");
+    if (!nonce.isEmpty() && claims.value(QStringLiteral("nonce")).toString() != nonce)
+        return QStringLiteral("The sign-in's identity token is not this sign-in's");
+    return std::nullopt;
 }
 
 std::optional<QString> textOf(const QJsonObject &object, const QString &key)
@@ -60,11 +76,15 @@ AppleIDProvider &AppleIDProvider::shared()
 {
     static AppleIDProvider provider(
         OAuthProvider{
-            ServiceAddresses::identityProviderEndpoint(BrisvaleConfig::appleAuthorizationUrl),
-            ServiceAddresses::identityProviderEndpoint(BrisvaleConfig::appleTokenUrl),
-            QString::fromUtf8(BrisvaleConfig::appleClientId),
-            QString::fromUtf8(BrisvaleConfig::appleClientSecret), QStringLiteral("name email"),
-            BrisvaleConfig::signInRedirectPort},
+            .authorizationUrl =
+                ServiceAddresses::identityProviderEndpoint(BrisvaleConfig::appleAuthorizationUrl),
+            .tokenUrl = ServiceAddresses::identityProviderEndpoint(BrisvaleConfig::appleTokenUrl),
+            .clientId = QString::fromUtf8(BrisvaleConfig::appleClientId),
+            .clientSecret = QString::fromUtf8(BrisvaleConfig::appleClientSecret),
+            .scope = QStringLiteral("name email"),
+            .issuer =
+                ServiceAddresses::identityProviderEndpoint(BrisvaleConfig::appleIssuer).toString(),
+            .redirectPort = BrisvaleConfig::signInRedirectPort},
         openInDesktopBrowser);
     return provider;
 }
@@ -77,10 +97,10 @@ QCoro::Task<std::variant<AppleIDCredential, Error>> AppleIDProvider::authorize()
     const OAuthGrant &grant = std::get<OAuthGrant>(authorized);
 
     const std::optional<QJsonObject> claims = jwtClaims(grant.idToken);
-    if (!claims || !claims->value(QStringLiteral("sub")).isString())
+    if (!claims)
         co_return appleError(QStringLiteral("The sign-in's identity token is not readable"));
-    if (!isAudience(claims->value(QStringLiteral("aud")), m_provider.clientId))
-        co_return appleError(QStringLiteral("The sign-in's identity token is for another app"));
+    if (const std::optional<QString> refusal = refusalOf(*claims, m_provider, grant.nonce))
+        co_return appleError(*refusal);
 
     AppleIDCredential credential{claims->value(QStringLiteral("sub")).toString(), std::nullopt,
                                  std::nullopt};

@@ -30,11 +30,15 @@ GoogleSignIn &GoogleSignIn::sharedInstance()
 {
     static GoogleSignIn signIn(
         OAuthProvider{
-            ServiceAddresses::identityProviderEndpoint(BrisvaleConfig::googleAuthorizationUrl),
-            ServiceAddresses::identityProviderEndpoint(BrisvaleConfig::googleTokenUrl),
-            QString::fromUtf8(BrisvaleConfig::googleClientId),
-            QString::fromUtf8(BrisvaleConfig::googleClientSecret),
-            QStringLiteral("openid email profile"), BrisvaleConfig::signInRedirectPort},
+            .authorizationUrl =
+                ServiceAddresses::identityProviderEndpoint(BrisvaleConfig::googleAuthorizationUrl),
+            .tokenUrl = ServiceAddresses::identityProviderEndpoint(BrisvaleConfig::googleTokenUrl),
+            .clientId = QString::fromUtf8(BrisvaleConfig::googleClientId),
+            .clientSecret = QString::fromUtf8(BrisvaleConfig::googleClientSecret),
+            .scope = QStringLiteral("openid email profile"),
+            // Its ID token is not read: the account's details come from the userinfo endpoint.
+            .issuer = QString(),
+            .redirectPort = BrisvaleConfig::signInRedirectPort},
         ServiceAddresses::identityProviderEndpoint(BrisvaleConfig::googleUserinfoUrl),
         openInDesktopBrowser);
     return signIn;

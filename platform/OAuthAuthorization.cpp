@@ -1,15 +1,13 @@
 #include "OAuthAuthorization.h"
 
+#include "Console.h"
+#include "LoopbackRedirect.h"
 #include "UrlOpening.h"
 
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QOAuth2AuthorizationCodeFlow>
-#include <QOAuthHttpServerReplyHandler>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTimer>
@@ -32,8 +30,8 @@ QByteArray base64Url(const QByteArray &bytes)
     return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
-// RFC 7636: 32 random bytes give a 43-character verifier.
-QByteArray makeCodeVerifier()
+// 32 random bytes as 43 characters: a PKCE verifier (RFC 7636), a state, a nonce.
+QByteArray randomText()
 {
     QByteArray bytes(32, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()),
@@ -41,20 +39,48 @@ QByteArray makeCodeVerifier()
     return base64Url(bytes);
 }
 
-// Form-encoded texts carry spaces as "+"; Qt hands the callback's values over with the query's
-// delimiters (":", ",", "@") still percent-encoded.
-QString formDecoded(QString text)
+// The grant in a token answer, or why there is none. The answer's text goes nowhere: only a
+// refusal's error name is taken from it, escaped.
+OAuthOutcome grantFrom(const HttpAnswer &answer, QString nonce, QVariantMap callbackDetails)
 {
-    return QUrl::fromPercentEncoding(text.replace(u'+', u' ').toUtf8());
-}
-
-bool sameEndpoint(const QUrl &a, const QUrl &b)
-{
-    return a.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) ==
-           b.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    QString description = QStringLiteral("The sign-in's token request failed");
+    if (answer.status != 0)
+        description += QStringLiteral(" (status %1)").arg(answer.status);
+    if (answer.error) {
+        return authorizationError(OAuthAuthorization::tokenRequestFailed,
+                                  description + QStringLiteral(": ") +
+                                      answer.error->localizedDescription);
+    }
+    QJsonParseError parsing;
+    const QJsonDocument document =
+        QJsonDocument::fromJson(answer.body.value_or(QByteArray()), &parsing);
+    const QJsonObject tokens = document.object();
+    const QString accessToken = tokens.value(QStringLiteral("access_token")).toString();
+    if (answer.status == 200 && parsing.error == QJsonParseError::NoError &&
+        !accessToken.isEmpty()) {
+        return OAuthGrant{accessToken, tokens.value(QStringLiteral("refresh_token")).toString(),
+                          tokens.value(QStringLiteral("id_token")).toString(), std::move(nonce),
+                          std::move(callbackDetails)};
+    }
+    const QString error = tokens.value(QStringLiteral("error")).toString();
+    if (parsing.error != QJsonParseError::NoError)
+        description += QStringLiteral(": the answer is not JSON");
+    else if (!error.isEmpty())
+        description += QStringLiteral(": ") + Console::escaped(error);
+    else
+        description += QStringLiteral(": the answer held no access token");
+    return authorizationError(OAuthAuthorization::tokenRequestFailed, description);
 }
 
 } // namespace
+
+QByteArray formEncoded(const QList<QPair<QString, QString>> &fields)
+{
+    QByteArrayList pairs;
+    for (const auto &[name, value] : fields)
+        pairs.append(QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value));
+    return pairs.join('&');
+}
 
 bool openInDesktopBrowser(const QUrl &address)
 {
@@ -75,9 +101,8 @@ bool openInDesktopBrowser(const QUrl &address)
 OAuthAuthorization::OAuthAuthorization(OAuthProvider provider, OpenInBrowser openInBrowser,
                                        QObject *parent)
     : QObject(parent), m_provider(std::move(provider)), m_openInBrowser(std::move(openInBrowser)),
-      m_network(new QNetworkAccessManager(this)),
-      m_flow(new QOAuth2AuthorizationCodeFlow(m_network, this)), m_timeout(new QTimer(this)),
-      m_codeVerifier(makeCodeVerifier())
+      m_timeout(new QTimer(this)), m_state(QString::fromLatin1(randomText())),
+      m_nonce(QString::fromLatin1(randomText())), m_codeVerifier(randomText())
 {
     m_timeout->setSingleShot(true);
     connect(m_timeout, &QTimer::timeout, this, [this] {
@@ -100,97 +125,80 @@ void OAuthAuthorization::start()
     }
     authorizationRunning = m_holdsTheRun = true;
 
-    // Loopback only: a redirect listener on every interface would take codes from the network.
-    m_replyHandler =
-        new QOAuthHttpServerReplyHandler(QHostAddress::LocalHost, m_provider.redirectPort, this);
-    if (!m_replyHandler->isListening()) {
+    m_redirect = new LoopbackRedirect(
+        m_state, QByteArrayLiteral("Brisvale has the answer. You may close this page."), this);
+    if (!m_redirect->listen(m_provider.redirectPort)) {
         failLater(portUnavailable, QStringLiteral("The sign-in could not listen on 127.0.0.1 "
                                                   "port %1")
                                        .arg(m_provider.redirectPort));
         return;
     }
-    m_replyHandler->setCallbackText(
-        QStringLiteral("Brisvale has the answer. You may close this page."));
-    connect(m_replyHandler, &QAbstractOAuthReplyHandler::callbackReceived, this,
-            [this](const QVariantMap &values) {
-                m_callbackDetails = values;
-                // The code is spent by the token request; nothing else needs it.
-                m_callbackDetails.remove(QStringLiteral("code"));
-                for (auto value = m_callbackDetails.begin(); value != m_callbackDetails.end();
-                     ++value)
-                    *value = formDecoded(value->toString());
-            });
-
-    m_flow->setReplyHandler(m_replyHandler);
-    m_flow->setAuthorizationUrl(m_provider.authorizationUrl);
-    m_flow->setAccessTokenUrl(m_provider.tokenUrl);
-    m_flow->setClientIdentifier(m_provider.clientId);
-    if (!m_provider.clientSecret.isEmpty())
-        m_flow->setClientIdentifierSharedKey(m_provider.clientSecret);
-    m_flow->setScope(m_provider.scope);
-    // Qt 6.4 has no PKCE of its own.
-    const QByteArray challenge =
-        base64Url(QCryptographicHash::hash(m_codeVerifier, QCryptographicHash::Sha256));
-    m_flow->setModifyParametersFunction(
-        [this, challenge](QAbstractOAuth::Stage stage, QMultiMap<QString, QVariant> *parameters) {
-            if (stage == QAbstractOAuth::Stage::RequestingAuthorization) {
-                parameters->insert(QStringLiteral("code_challenge"),
-                                   QString::fromLatin1(challenge));
-                parameters->insert(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
-            } else if (stage == QAbstractOAuth::Stage::RequestingAccessToken) {
-                parameters->insert(QStringLiteral("code_verifier"),
-                                   QString::fromLatin1(m_codeVerifier));
-            }
-        });
-
-    connect(m_flow, &QAbstractOAuth::authorizeWithBrowser, this, [this](const QUrl &address) {
-        if (!m_openInBrowser(address))
-            failLater(noBrowser, QStringLiteral("No web browser could be opened to sign in"));
-    });
-    connect(m_flow, &QAbstractOAuth2::error, this,
-            [this](const QString &error, const QString &description) {
-                finish(authorizationError(
-                    refused, QStringLiteral("The sign-in was refused: ") + error +
-                                 (description.isEmpty()
-                                      ? QString()
-                                      : QStringLiteral(" (") + formDecoded(description) + u')')));
-            });
-    connect(m_flow, &QAbstractOAuth::granted, this, [this] {
-        finish(OAuthGrant{m_flow->token(), m_flow->refreshToken(),
-                          m_flow->extraTokens().value(QStringLiteral("id_token")).toString(),
-                          m_callbackDetails});
-    });
-    // Qt 6.4 only logs a failed or refused token request.
-    connect(m_network, &QNetworkAccessManager::finished, this,
-            &OAuthAuthorization::tokenRequestFinished);
-
+    connect(m_redirect, &LoopbackRedirect::answered, this, &OAuthAuthorization::answered);
     m_timeout->start(m_provider.timeout);
-    m_flow->grant();
+    if (!m_openInBrowser(authorizationAddress()))
+        failLater(noBrowser, QStringLiteral("No web browser could be opened to sign in"));
 }
 
-void OAuthAuthorization::tokenRequestFinished(QNetworkReply *reply)
+QUrl OAuthAuthorization::authorizationAddress() const
 {
-    if (!sameEndpoint(reply->url(), m_provider.tokenUrl))
+    const QByteArray challenge =
+        base64Url(QCryptographicHash::hash(m_codeVerifier, QCryptographicHash::Sha256));
+    const QByteArray query = formEncoded({
+        {QStringLiteral("response_type"), QStringLiteral("code")},
+        {QStringLiteral("client_id"), m_provider.clientId},
+        {QStringLiteral("redirect_uri"), m_redirect->address().toString()},
+        {QStringLiteral("scope"), m_provider.scope},
+        {QStringLiteral("state"), m_state},
+        {QStringLiteral("nonce"), m_nonce},
+        {QStringLiteral("code_challenge"), QString::fromLatin1(challenge)},
+        {QStringLiteral("code_challenge_method"), QStringLiteral("S256")},
+    });
+    QUrl address = m_provider.authorizationUrl;
+    const QString given = address.query(QUrl::FullyEncoded);
+    address.setQuery((given.isEmpty() ? QString() : given + u'&') + QString::fromLatin1(query),
+                     QUrl::StrictMode);
+    return address;
+}
+
+void OAuthAuthorization::answered(QVariantMap parameters)
+{
+    const QString error = parameters.value(QStringLiteral("error")).toString();
+    const QString code = parameters.take(QStringLiteral("code")).toString();
+    if (!error.isEmpty() || code.isEmpty()) {
+        const QString description =
+            parameters.value(QStringLiteral("error_description")).toString();
+        finish(authorizationError(
+            refused,
+            QStringLiteral("The sign-in was refused: ") +
+                (error.isEmpty() ? QStringLiteral("no code came back") : Console::escaped(error)) +
+                (description.isEmpty()
+                     ? QString()
+                     : QStringLiteral(" (") + Console::escaped(description) + u')')));
         return;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // The manager hears of the reply before the flow reads it, so its body is still there. Only
-    // the error's name is taken from it: a token answer is never repeated anywhere.
-    const QJsonObject answer =
-        QJsonDocument::fromJson(reply->peek(reply->bytesAvailable())).object();
-    if (reply->error() == QNetworkReply::NoError && status == 200 &&
-        answer.value(QStringLiteral("access_token")).isString())
-        return;
-    QString description = QStringLiteral("The sign-in's token request failed");
-    if (status != 0)
-        description += QStringLiteral(" (status %1)").arg(status);
-    const QString error = answer.value(QStringLiteral("error")).toString();
-    if (!error.isEmpty())
-        description += QStringLiteral(": ") + error;
-    else if (reply->error() != QNetworkReply::NoError)
-        description += QStringLiteral(": ") + reply->errorString();
-    else
-        description += QStringLiteral(": the answer held no access token");
-    finish(authorizationError(tokenRequestFailed, description));
+    }
+    // The code is spent by the token request; nothing else needs it.
+    requestTokens(code, std::move(parameters));
+}
+
+QCoro::Task<> OAuthAuthorization::requestTokens(QString code, QVariantMap callbackDetails)
+{
+    QList<QPair<QString, QString>> fields{
+        {QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
+        {QStringLiteral("code"), code},
+        {QStringLiteral("redirect_uri"), m_redirect->address().toString()},
+        {QStringLiteral("client_id"), m_provider.clientId},
+        {QStringLiteral("code_verifier"), QString::fromLatin1(m_codeVerifier)}};
+    if (!m_provider.clientSecret.isEmpty())
+        fields.append({QStringLiteral("client_secret"), m_provider.clientSecret});
+    // Awaited as a named task: g++ 12 destroys temporaries of an awaited expression twice. When
+    // the attempt ends first (its time is up), the client goes with it and this never resumes.
+    const QCoro::Task<HttpAnswer> requesting =
+        m_http.send("POST", m_provider.tokenUrl, formEncoded(fields),
+                    {{QByteArrayLiteral("Content-Type"),
+                      QByteArrayLiteral("application/x-www-form-urlencoded")},
+                     {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}});
+    const HttpAnswer answer = co_await requesting;
+    finish(grantFrom(answer, m_nonce, std::move(callbackDetails)));
 }
 
 void OAuthAuthorization::failLater(ErrorCode code, const QString &description)
@@ -206,8 +214,8 @@ void OAuthAuthorization::finish(OAuthOutcome outcome)
         return;
     m_finished = true;
     m_timeout->stop();
-    if (m_replyHandler)
-        m_replyHandler->close();
+    if (m_redirect)
+        m_redirect->close();
     if (m_holdsTheRun)
         authorizationRunning = m_holdsTheRun = false;
     emit finished(outcome);

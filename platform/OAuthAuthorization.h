@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Error.h"
+#include "HttpClient.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -13,9 +13,7 @@
 #include <functional>
 #include <variant>
 
-class QNetworkAccessManager;
-class QOAuth2AuthorizationCodeFlow;
-class QOAuthHttpServerReplyHandler;
+class LoopbackRedirect;
 class QTimer;
 
 // Where an OAuth 2.0 provider is, who the app is to it, and how long a person may take.
@@ -25,6 +23,7 @@ struct OAuthProvider {
     QString clientId;
     QString clientSecret;     // empty: none is sent
     QString scope;            // space-separated
+    QString issuer;           // the `iss` of its ID tokens; empty when they are not read
     quint16 redirectPort = 0; // loopback port of the redirect; 0 takes any free one
     std::chrono::milliseconds timeout{std::chrono::minutes(5)};
 };
@@ -40,15 +39,18 @@ struct OAuthGrant {
     QString accessToken;
     QString refreshToken;
     QString idToken;             // empty when the provider sent none
+    QString nonce;               // sent with the authorization; its ID token must carry it
     QVariantMap callbackDetails; // the parameters that came back with the authorization itself
 };
 using OAuthOutcome = std::variant<OAuthGrant, Error>;
 
 // One authorization code grant with PKCE (S256) and a loopback redirect: the browser shows the
 // provider's page, the provider redirects to 127.0.0.1 with a code, and the code is exchanged for
-// tokens. Ends exactly once with `finished`, on the GUI thread: with the grant, or with an error
-// for a refusal, a failed or refused token request, a time-out, a taken port, a missing browser
-// or another authorization already running (one at a time in the process).
+// tokens. Only the redirect that carries this attempt's `state` counts (LoopbackRedirect). Ends
+// exactly once with `finished`, on the GUI thread: with the grant, or with an error for a
+// refusal, a failed or refused token request, a time-out, a taken port, a missing browser or
+// another authorization already running (one at a time in the process). No token, nor any other
+// text of the token answer but a refusal's error name, is ever printed or put in an error.
 class OAuthAuthorization : public QObject {
     Q_OBJECT
 public:
@@ -73,21 +75,27 @@ signals:
     void finished(const OAuthOutcome &outcome);
 
 private:
+    QUrl authorizationAddress() const;
+    void answered(QVariantMap parameters);
+    QCoro::Task<> requestTokens(QString code, QVariantMap callbackDetails);
     void finish(OAuthOutcome outcome);
     void failLater(ErrorCode code, const QString &description);
-    void tokenRequestFinished(class QNetworkReply *reply);
 
     OAuthProvider m_provider;
     OpenInBrowser m_openInBrowser;
-    QNetworkAccessManager *m_network;
-    QOAuth2AuthorizationCodeFlow *m_flow;
-    QOAuthHttpServerReplyHandler *m_replyHandler = nullptr;
+    HttpClient m_http;
+    LoopbackRedirect *m_redirect = nullptr;
     QTimer *m_timeout;
+    QString m_state;
+    QString m_nonce;
     QByteArray m_codeVerifier;
-    QVariantMap m_callbackDetails;
     bool m_holdsTheRun = false;
     bool m_finished = false;
 };
+
+// Fields as a form body (application/x-www-form-urlencoded) or a query carries them: every
+// reserved character percent-encoded, "+" too.
+QByteArray formEncoded(const QList<QPair<QString, QString>> &fields);
 
 // Runs one OAuthAuthorization to its end.
 QCoro::Task<OAuthOutcome> authorizeWithCode(OAuthProvider provider, OpenInBrowser openInBrowser);

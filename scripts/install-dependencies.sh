@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ clang-format pkg-config
     qt6-base-dev qt6-declarative-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-    qt6-httpserver-dev qt6-websockets-dev qt6-networkauth-dev qt6-5compat-dev
+    qt6-httpserver-dev qt6-websockets-dev qt6-5compat-dev
     qt6-image-formats-plugins qt6-svg-dev qcoro-qt6-dev qt6-shadertools-dev qt6-shader-baker
     qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-window
     qml6-module-qtquick-layouts qml6-module-qtquick-templates qml6-module-qttest

@@ -48,7 +48,15 @@ OAuthProvider IdentityProviderPeer::provider(const QString &clientId) const
     provider.tokenUrl = QUrl(m_address.toString() + QStringLiteral("/token"));
     provider.clientId = clientId;
     provider.scope = QStringLiteral("openid email profile");
+    provider.issuer = m_address.toString();
     return provider;
+}
+
+OAuthProvider IdentityProviderPeer::appleProvider(const QString &clientId) const
+{
+    OAuthProvider apple = provider(clientId);
+    apple.scope = QStringLiteral("name email");
+    return apple;
 }
 
 QUrl IdentityProviderPeer::userinfoUrl() const

@@ -23,8 +23,11 @@ public:
     QString error() const { return m_error; }
 
     QUrl address() const { return m_address; }
-    // Its endpoints, as a provider's configuration names them.
+    // Its endpoints and issuer, as a provider's configuration names them, with Google's scopes.
     OAuthProvider provider(const QString &clientId) const;
+    // The same with the scopes that the app asks Apple for, so that a person's first
+    // authorization brings their name and e-mail address with it.
+    OAuthProvider appleProvider(const QString &clientId) const;
     QUrl userinfoUrl() const;
 
     // Replaces the scenario; false when the provider did not take it.

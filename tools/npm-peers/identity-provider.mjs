@@ -5,16 +5,25 @@
 //   node identity-provider.mjs [PORT]        (no port or 0: any free one)
 //
 // It prints one line "listening on http://127.0.0.1:N" once it listens, like the project's other
-// local services, or why it cannot. Each line read from standard input is a JSON scenario that
-// replaces the one before, answered by the line "applied":
+// local services, or why it cannot; that address is also the issuer that its ID tokens name. Each
+// line read from standard input is a JSON scenario that replaces the one before, answered by the
+// line "applied":
 //   person            claims of the signed-in person: sub, name, given_name, family_name, email,
 //                     picture (userinfo answers them; the ID token carries sub and email)
-//   authorizationUser an object handed back with the authorization itself, as the "user" query
-//                     parameter (Apple's first authorization sends the name and e-mail this way)
+//   authorizationUser an object handed back with every authorization itself, as the "user" query
+//                     parameter, in place of the one made as Apple makes it (below)
 //   refuseAuthorization  the person says no: the redirect carries error=access_denied
 //   refuseTokenRequest   the code is not exchanged: 400 invalid_grant
 //   revokeGrant          a refresh of the grant is answered 400 invalid_grant
 //   idTokenNotJwt        the token answer's id_token is not a JWT
+//   idTokenExpired       the tokens expired an hour ago
+//   idTokenIssuer        the issuer that the tokens name, in place of this provider's address
+//   tokenAnswerTrailingText  text sent after the token answer's JSON
+//   tokenAnswerPadding   the token answer carries a field of this many characters
+//
+// As Apple does, an authorization that asks for the "name" scope brings the person's name and
+// e-mail address (as far as the scopes ask for them) with it, in the "user" parameter, the first
+// time that person (by sub) authorizes, and never again while this provider runs.
 import { fstatSync } from 'node:fs';
 import { createInterface } from 'node:readline';
 import { OAuth2Server } from 'oauth2-mock-server';
@@ -32,14 +41,36 @@ let scenario = { person: defaultPerson };
 const server = new OAuth2Server();
 await server.issuer.keys.generate('RS256');
 
-server.service.on('beforeAuthorizeRedirect', (redirect) => {
+// The people (by sub) who have authorized with the "name" scope before.
+const appleAuthorized = new Set();
+
+// Apple's "user" object for a first authorization: what the scopes ask for, as far as the person
+// has it.
+function appleUser(person, scopes) {
+    const user = {};
+    if (scopes.includes('name') && (person.given_name || person.family_name)) {
+        user.name = {};
+        if (person.given_name) user.name.firstName = person.given_name;
+        if (person.family_name) user.name.lastName = person.family_name;
+    }
+    if (scopes.includes('email') && person.email) user.email = person.email;
+    return user;
+}
+
+server.service.on('beforeAuthorizeRedirect', (redirect, request) => {
     const query = redirect.url.searchParams;
+    const person = scenario.person ?? {};
+    const scopes = String(request.query.scope ?? '').split(' ');
     if (scenario.refuseAuthorization) {
         query.delete('code');
         query.set('error', 'access_denied');
         query.set('error_description', 'The person refused the sign-in');
     } else if (scenario.authorizationUser) {
         query.set('user', JSON.stringify(scenario.authorizationUser));
+    } else if (scopes.includes('name') && person.sub !== undefined &&
+               !appleAuthorized.has(person.sub)) {
+        appleAuthorized.add(person.sub);
+        query.set('user', JSON.stringify(appleUser(person, scopes)));
     }
 });
 
@@ -47,6 +78,12 @@ server.service.on('beforeTokenSigning', (token) => {
     const person = scenario.person ?? {};
     if (person.sub !== undefined) token.payload.sub = person.sub;
     if (person.email !== undefined) token.payload.email = person.email;
+    if (scenario.idTokenExpired) {
+        token.payload.iat -= 7200;
+        token.payload.nbf -= 7200;
+        token.payload.exp = token.payload.iat + 3600;
+    }
+    if (scenario.idTokenIssuer !== undefined) token.payload.iss = scenario.idTokenIssuer;
 });
 
 server.service.on('beforeResponse', (response, request) => {
@@ -55,8 +92,16 @@ server.service.on('beforeResponse', (response, request) => {
         (grant === 'refresh_token' && scenario.revokeGrant)) {
         response.statusCode = 400;
         response.body = { error: 'invalid_grant', error_description: 'The grant was refused' };
-    } else if (grant === 'authorization_code' && scenario.idTokenNotJwt) {
-        response.body.id_token = 'not-a-token';
+        return;
+    }
+    if (grant !== 'authorization_code') return;
+    if (scenario.idTokenNotJwt) response.body.id_token = 'not-a-token';
+    if (scenario.tokenAnswerPadding) response.body.padding = 'x'.repeat(scenario.tokenAnswerPadding);
+    if (scenario.tokenAnswerTrailingText !== undefined) {
+        // The service sends its body with Express's json(); this answer's text goes on after it.
+        const answer = request.res;
+        answer.json = (body) =>
+            answer.type('application/json').send(JSON.stringify(body) + scenario.tokenAnswerTrailingText);
     }
 });
 
@@ -71,7 +116,9 @@ try {
     console.log(`cannot listen on 127.0.0.1:${port}: ${error.message}`);
     process.exit(1);
 }
-console.log(`listening on http://127.0.0.1:${server.address().port}`);
+// The issuer is the address that the provider is reached at, as for a real one.
+server.issuer.url = `http://127.0.0.1:${server.address().port}`;
+console.log(`listening on ${server.issuer.url}`);
 
 const input = createInterface({ input: process.stdin });
 input.on('line', (line) => {
