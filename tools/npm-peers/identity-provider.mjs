@@ -18,6 +18,7 @@
 //   idTokenNotJwt        the token answer's id_token is not a JWT
 //   idTokenExpired       the tokens expired an hour ago
 //   idTokenIssuer        the issuer that the tokens name, in place of this provider's address
+//   idTokenNonce         the nonce that the ID token carries, in place of the authorization's
 //   tokenAnswerTrailingText  text sent after the token answer's JSON
 //   tokenAnswerPadding   the token answer carries a field of this many characters
 //
@@ -84,6 +85,7 @@ server.service.on('beforeTokenSigning', (token) => {
         token.payload.exp = token.payload.iat + 3600;
     }
     if (scenario.idTokenIssuer !== undefined) token.payload.iss = scenario.idTokenIssuer;
+    if (scenario.idTokenNonce !== undefined) token.payload.nonce = scenario.idTokenNonce;
 });
 
 server.service.on('beforeResponse', (response, request) => {
