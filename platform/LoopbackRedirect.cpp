@@ -91,6 +91,8 @@ bool LoopbackRedirect::handleRequest(const QHttpServerRequest &request, QTcpSock
     m_answered = true;
     close();
     makeResponder(request, socket).write(m_answeredPage, "text/plain; charset=utf-8");
+    // The listener goes with the attempt, and its connections with it: the page leaves now.
+    socket->flush();
     emit answered(*parameters);
     return true;
 }

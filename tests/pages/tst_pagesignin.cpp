@@ -164,7 +164,9 @@ private slots:
         m_database.emplace(QUrl(m_databasePeer.address().toString() + u"/brisvale"_s));
         m_documents.emplace(*m_database, Bundle::main(), UserDefaults::standard());
         m_google.emplace(provider, m_providerPeer.userinfoUrl(), browser);
-        m_apple.emplace(provider, browser);
+        OAuthProvider apple = m_providerPeer.appleProvider(u"brisvale-client"_s);
+        apple.timeout = provider.timeout;
+        m_apple.emplace(apple, browser);
         m_handler.emplace(*m_google, *m_apple, *m_documents, UserDefaults::standard(),
                           Bundle::main());
         PreferencesViewController::Services &services = PreferencesViewController::services();
@@ -228,6 +230,45 @@ private slots:
         QCOMPARE(document->value(u"userEmail"_s).toString(), u"ana.apple@example.com"_s);
         QCOMPARE(document->value(u"userName"_s).toString(), u"Ana Bell"_s);
         QCOMPARE(console.lines().filter(u"js exception: "_s), QStringList());
+    }
+
+    // With no scenario beyond the person, the local provider answers their first Apple
+    // authorization as Apple does, with the name and e-mail address: the first sign-in writes the
+    // user document; a later one finds it by the Apple ID and writes nothing.
+    void localProvidersFirstAppleSignInWritesTheDocument()
+    {
+        const QJsonObject person{{u"sub"_s, u"a-page-4"_s},
+                                 {u"given_name"_s, u"Dara"_s},
+                                 {u"family_name"_s, u"Quinn"_s},
+                                 {u"email"_s, u"dara.quinn@example.com"_s}};
+        PreferencesViewController *page = accountStepWith({{u"person"_s, person}});
+        QVERIFY(page);
+        std::optional<ConsoleCapture> console(std::in_place);
+        clickLink(page, u"Sign in with Apple"_s);
+
+        QTRY_VERIFY_WITH_TIMEOUT(console->lines().contains(written), 20'000);
+        QVERIFY(console->lines().contains(
+            u"User id is a-page-4 \n Full Name is Optional(givenName: Dara familyName: Quinn ) "
+            u"\n Email id is Optional(\"dara.quinn@example.com\")"_s));
+        QCOMPARE(userDocument(u"uniqueId"_s, u"a-page-4"_s),
+                 std::optional(QVariantMap{{u"userName"_s, u"Dara Quinn"_s},
+                                           {u"userEmail"_s, u"dara.quinn@example.com"_s},
+                                           {u"uniqueId"_s, u"a-page-4"_s}}));
+        QTRY_COMPARE(currentStep(page), u"done"_s);
+
+        m_fixture->root()->setProperty("onboardingShown", false);
+        QTRY_VERIFY(onboardingHost() == nullptr);
+        page = accountStepWith({{u"person"_s, person}});
+        QVERIFY(page);
+        console.emplace();
+        clickLink(page, u"Sign in with Apple"_s);
+
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !console->lines().filter(u"dara.quinn@example.com => "_s).isEmpty(), 20'000);
+        QVERIFY(console->lines().contains(
+            u"User id is a-page-4 \n Full Name is nil \n Email id is nil"_s));
+        QVERIFY(!console->lines().contains(written));
+        QCOMPARE(UserDefaults::standard().string(u"userName"_s), std::optional(u"Dara Quinn"_s));
     }
 
     // A revoked grant: the page host shows the alert, titled with the app's name, and its one
