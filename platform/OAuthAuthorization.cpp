@@ -39,6 +39,9 @@ QByteArray randomText()
     return base64Url(bytes);
 }
 
+// OAuth's error names are short codes ("invalid_grant"); an answer may hold anything there.
+constexpr qsizetype longestErrorName = 64;
+
 // The grant in a token answer, or why there is none. The answer's text goes nowhere: only a
 // refusal's error name is taken from it, escaped.
 OAuthOutcome grantFrom(const HttpAnswer &answer, QString nonce, QVariantMap callbackDetails)
@@ -66,7 +69,7 @@ OAuthOutcome grantFrom(const HttpAnswer &answer, QString nonce, QVariantMap call
     if (parsing.error != QJsonParseError::NoError)
         description += QStringLiteral(": the answer is not JSON");
     else if (!error.isEmpty())
-        description += QStringLiteral(": ") + Console::escaped(error);
+        description += QStringLiteral(": ") + Console::escaped(error.left(longestErrorName));
     else
         description += QStringLiteral(": the answer held no access token");
     return authorizationError(OAuthAuthorization::tokenRequestFailed, description);
