@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the app and the local services it talks to, starts the services
-# and then the app. Tests and benchmarks are not built here; scripts/run-tests.sh builds them.
+# and then the app. The app is the one a person should run: the optimized release build, without
+# the test seams. Tests and benchmarks are not built here; scripts/run-tests.sh builds them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-dependencies.sh
 
-cmake --preset dev >/dev/null
-cmake --build --preset dev --target brisvale brisvale-upscale-server brisvale-web-host
+build=build/release
+cmake --preset release >/dev/null
+cmake --build --preset release --target brisvale brisvale-upscale-server brisvale-web-host
 
 fifo_dir=$(mktemp -d)
 services=()
@@ -41,7 +43,7 @@ start_service() {
 
 # configured NAME: a value of the build's configuration.
 configured() {
-    sed -n "s/^$1:STRING=//p" build/dev/CMakeCache.txt
+    sed -n "s/^$1:STRING=//p" "$build/CMakeCache.txt"
 }
 
 # loopback_port ADDRESS: the port of an http address on this machine, or nothing for any other.
@@ -54,9 +56,9 @@ loopback_port() {
 # The server listens on the port of the build's configured address (127.0.0.1:8765), which the
 # default build talks to.
 start_service "local upscale service" "listening on *" \
-    build/dev/tools/upscale-server/brisvale-upscale-server
+    "$build/tools/upscale-server/brisvale-upscale-server"
 # The app's web pages over HTTPS on the port of the build's web host (127.0.0.1:8766).
-start_service "local web host" "listening on *" build/dev/tools/web-host/brisvale-web-host
+start_service "local web host" "listening on *" "$build/tools/web-host/brisvale-web-host"
 
 # The document database and the identity provider of sign-in, where the build points at this
 # machine; a build configured for real ones talks to those. The database keeps its documents in
@@ -81,4 +83,4 @@ if ((EUID == 0)); then
     export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
 
-build/dev/app/brisvale "$@"
+"$build/app/brisvale" "$@"

@@ -73,15 +73,26 @@ Item {
             font.bold: true
         }
 
-        EmptyHistoryView {
-            id: emptyState
-
-            objectName: "emptyHistoryView"
+        // The empty state runs on under the tab bar to the page's bottom; where its content and
+        // the bar do not both fit, it scrolls until its button is clear of the bar.
+        Flickable {
+            objectName: "emptyHistoryScroller"
             visible: root.isEmpty
             y: title.y + title.height + Theme.defaultSpacing + pageLayout.spacerHeight
                + Theme.defaultSpacing
             width: parent.width
-            height: pageLayout.emptyStateHeight
+            height: Math.max(parent.height - y, 0)
+            contentHeight: emptyState.minimumHeight
+            bottomMargin: root.bottomInset
+            clip: true
+
+            EmptyHistoryView {
+                id: emptyState
+
+                objectName: "emptyHistoryView"
+                width: stack.width
+                height: pageLayout.emptyStateHeight
+            }
         }
 
         ListView {

@@ -20,6 +20,10 @@ Item {
         { image: "settings-tab-Icon", title: "Settings" }
     ]
 
+    // How much of each page's bottom the tab bar hides; the pages keep what must be tapped clear
+    // of it.
+    readonly property real tabBarInset: height - tabBar.y
+
     Component.onCompleted: AppData.reloadHistory()
 
     Item {
@@ -33,6 +37,7 @@ Item {
         UpscaleTab {
             objectName: "upscalePage"
             anchors.fill: parent
+            bottomInset: root.tabBarInset
             visible: AppData.tabSelection === 0
         }
 
@@ -47,16 +52,25 @@ Item {
             Binding {
                 target: historyPage.item
                 property: "bottomInset"
-                value: root.height - tabBar.y
+                value: root.tabBarInset
                 when: historyPage.item !== null
             }
         }
 
         LazyPage {
+            id: settingsPage
+
             objectName: "settingsPage"
             anchors.fill: parent
             visible: AppData.tabSelection === 2
             source: "../settings/SettingsTab.qml"
+
+            Binding {
+                target: settingsPage.item
+                property: "bottomInset"
+                value: root.tabBarInset
+                when: settingsPage.item !== null
+            }
         }
     }
 

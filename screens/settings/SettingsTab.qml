@@ -12,6 +12,10 @@ import Brisvale.Ui
 Item {
     id: root
 
+    // How much of the page's bottom something laid over it hides (the main screen's tab bar);
+    // the list runs on under it and lets its end scroll clear of it.
+    property real bottomInset: 0
+
     SettingsTabState {
         id: settingsState
 
@@ -52,6 +56,7 @@ Item {
         anchors.bottom: root.bottom
         width: root.width
         contentHeight: list.height
+        bottomMargin: root.bottomInset
         clip: true
 
         ScrollIndicator.vertical: ScrollIndicator {}

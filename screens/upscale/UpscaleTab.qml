@@ -11,8 +11,15 @@ import Brisvale.Ui
 Item {
     id: root
 
+    // How much of the page's bottom something laid over it hides (the main screen's tab bar).
+    property real bottomInset: 0
+
     readonly property real buttonHeight: 55
     readonly property real parametersRowHeight: 87
+    // The 56 below the column leave the phone's floating bar its room over the bottom safe
+    // area; the desktop has no safe area, so where the bar reaches higher the column ends
+    // above the bar instead, so that the parameters card never lies under it.
+    readonly property real columnBottomPadding: 12 + Math.max(56, bottomInset)
 
     UpscaleTabState {
         id: tabState
@@ -33,7 +40,7 @@ Item {
         x: 12
         y: 12
         width: Math.max(root.width - 24, 0)
-        height: Math.max(root.height - 24 - 56, 0)
+        height: Math.max(root.height - 12 - root.columnBottomPadding, 0)
 
         Item {
             id: imageArea

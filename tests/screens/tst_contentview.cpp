@@ -24,6 +24,8 @@ Q_IMPORT_QML_PLUGIN(Brisvale_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_PagesPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_MainPlugin)
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString scene = QStringLiteral("ContentViewScene");
@@ -190,6 +192,68 @@ private slots:
             m_screen->tap(ok);
             QVERIFY(!appData().showImageSavedToPhotosAlert());
             QTRY_VERIFY(!isShown(QStringLiteral("savedAlert")));
+        }
+    }
+
+    // What a person must tap on each page lies wholly above the tab bar, at the window's first
+    // size, its smallest and wide ones; on a page that scrolls, once it has been pushed to its
+    // end. Before the history is filled, so that its page shows the empty state.
+    void nothingToTapLiesUnderTheBar_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("scroller");
+        QTest::addColumn<QStringList>("tappables");
+
+        const QList<std::pair<const char *, QSize>> sizes = {
+            {"390x844", QSize(390, 844)},
+            {"1280x800", QSize(1280, 800)},
+            {"smallest 320x568", QSize(320, 568)},
+            {"wide 2400x800", QSize(2400, 800)},
+        };
+        for (const auto &[name, size] : sizes) {
+            QTest::addRow("upscale, %s", name)
+                << size << 0 << QString() << QStringList{u"upscaleButton"_s, u"parametersButton"_s};
+            QTest::addRow("empty history, %s", name) << size << 1 << u"emptyHistoryScroller"_s
+                                                     << QStringList{u"upscaleFirstImageButton"_s};
+            // The version line is the end of the list, which must scroll clear too.
+            QTest::addRow("settings, %s", name) << size << 2 << u"settingsList"_s
+                                                << QStringList{u"settingsRow4"_s, u"versionLine"_s};
+        }
+    }
+
+    void nothingToTapLiesUnderTheBar()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, tab);
+        QFETCH(QString, scroller);
+        QFETCH(QStringList, tappables);
+        appData().setShowOnboardingLegacy(false);
+        appData().setTabSelection(tab);
+        open();
+        m_screen->resize(size);
+        const QQuickItem *bar = find(u"tabBar"_s);
+        const qreal barTop = bar->mapToScene(QPointF(0, 0)).y();
+        QCOMPARE(barTop, qreal(size.height()) - 10 - bar->height());
+
+        if (!scroller.isEmpty()) {
+            QQuickItem *scrolling = find(scroller);
+            QVERIFY(scrolling->isVisible());
+            for (int push = 0; push < 6 && !scrolling->property("atYEnd").toBool(); ++push) {
+                m_screen->drag(ScreenFixture::centreOf(scrolling), QPointF(0, -300));
+                QTRY_VERIFY(!scrolling->property("moving").toBool());
+            }
+            QVERIFY(scrolling->property("atYEnd").toBool());
+        }
+        for (const QString &name : tappables) {
+            const QQuickItem *item = find(name);
+            QVERIFY2(item != nullptr && item->isVisible(), qPrintable(name));
+            const QRectF frame = item->mapRectToScene(item->boundingRect());
+            QVERIFY2(frame.top() >= 0 && frame.bottom() <= barTop,
+                     qPrintable(u"%1 spans %2 to %3, the bar's top is %4"_s.arg(name)
+                                    .arg(frame.top())
+                                    .arg(frame.bottom())
+                                    .arg(barTop)));
         }
     }
 
