@@ -12,20 +12,34 @@ namespace {
 
 const QString missing = QStringLiteral(" ");
 
-// The update, else the set, of one document. It holds copies of what it writes, so the caller
-// may be gone before the database answers.
-QCoro::Task<> updateElseSet(DocumentDatabase &database, QStringList path, QVariantMap data)
+bool isMissingDocument(const Error &error)
 {
-    const QCoro::Task<std::optional<Error>> updating = database.updateDocument(path, data);
-    if (!(co_await updating)) {
-        Console::print(QStringLiteral("Document successfully written!"));
-        co_return;
-    }
-    const QCoro::Task<std::optional<Error>> setting = database.setDocument(path, data);
-    if (const std::optional<Error> error = co_await setting)
+    return error.domain == QLatin1String(DocumentDatabase::errorDomain) &&
+           error.code == DocumentDatabase::documentNotFound;
+}
+
+void printOutcome(const std::optional<Error> &error)
+{
+    if (error)
         Console::print(QStringLiteral("Error writing document: ") + error->localizedDescription);
     else
         Console::print(QStringLiteral("Document successfully written!"));
+}
+
+// The update, else the set, of one document. The set replaces the whole document, so it runs
+// only where there is none: after any other failure (a server error, a write that kept meeting
+// others) the stored document keeps every field, and the failure is printed as the set's would
+// be. It holds copies of what it writes, so the caller may be gone before the database answers.
+QCoro::Task<> updateElseSet(DocumentDatabase &database, QStringList path, QVariantMap data)
+{
+    const QCoro::Task<std::optional<Error>> updating = database.updateDocument(path, data);
+    const std::optional<Error> updateError = co_await updating;
+    if (!updateError || !isMissingDocument(*updateError)) {
+        printOutcome(updateError);
+        co_return;
+    }
+    const QCoro::Task<std::optional<Error>> setting = database.setDocument(path, data);
+    printOutcome(co_await setting);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ struct FavData {
 };
 
 // The app's only gateway to the cloud document database: it turns a collection kind into its
-// path and writes a document by updating it, or creating it when the update fails. Writes report
+// path and writes a document by updating it, or creating it when there is none. Writes report
 // only on the console.
 class FirestoreTaskHandler {
 public:
@@ -38,8 +38,9 @@ public:
     QStringList collectionReference(CollectionKind kind) const;
 
     // Changes the given fields of the document `documentId` of the collection and keeps its
-    // others; when that fails (no such document, or any other failure), sets the document to
-    // `data` instead. Returns at once; the outcome is printed.
+    // others; when there is no such document, sets it to `data` instead. Any other failure of
+    // the update leaves the document as it was and is printed like a failed set. Returns at
+    // once; the outcome is printed.
     void updateDocument(CollectionKind kind, const QString &documentId, const QVariantMap &data);
 
     DocumentDatabase &database() const { return m_database; }

@@ -48,6 +48,24 @@ Error refusal(const HttpAnswer &answer)
                              .arg(reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
 }
 
+// A 404 says which is missing: the document ("missing", or "deleted" once it was removed) or
+// the database itself (CouchDB's "Database does not exist.", pouchdb-server's "no_db_file").
+bool isMissingDocument(const HttpAnswer &answer)
+{
+    if (answer.error || answer.status != 404)
+        return false;
+    const QString reason = QJsonDocument::fromJson(answer.body.value_or(QByteArray()))
+                               .object()
+                               .value(QStringLiteral("reason"))
+                               .toString();
+    return reason == QLatin1String("missing") || reason == QLatin1String("deleted");
+}
+
+bool isMissingDatabase(const HttpAnswer &answer)
+{
+    return !answer.error && answer.status == 404 && !isMissingDocument(answer);
+}
+
 QByteArray json(const QVariantMap &map)
 {
     return QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact);
@@ -91,10 +109,10 @@ QCoro::Task<DocumentDatabase::Read> DocumentDatabase::read(QString id)
     const QCoro::Task<HttpAnswer> reading = m_http.send(
         "GET", addressOf(QString::fromLatin1(QUrl::toPercentEncoding(id))), {}, m_headers);
     const HttpAnswer answer = co_await reading;
-    if (!answer.error && answer.status == 404)
+    if (isMissingDocument(answer))
         co_return Read{};
     if (answer.error || answer.status != 200)
-        co_return Read{refusal(answer), std::nullopt};
+        co_return Read{refusal(answer), std::nullopt, isMissingDatabase(answer)};
     const QJsonDocument document = QJsonDocument::fromJson(answer.body.value_or(QByteArray()));
     if (!document.isObject())
         co_return Read{databaseError(unreadableAnswer,
@@ -112,23 +130,43 @@ QCoro::Task<DocumentDatabase::Written> DocumentDatabase::write(QString id, QVari
     if (!answer.error && answer.status == 409)
         co_return Written{std::nullopt, true};
     if (answer.error || (answer.status != 201 && answer.status != 202))
-        co_return Written{refusal(answer), false};
+        co_return Written{refusal(answer), false, isMissingDatabase(answer)};
     co_return Written{};
+}
+
+void DocumentDatabase::forgetDatabase()
+{
+    m_databaseReady = false;
+    m_indexedFields.clear();
 }
 
 QCoro::Task<std::optional<Error>> DocumentDatabase::readChangeWrite(QString id, Change change)
 {
+    // A database deleted while the app runs is made again, as on first use, and the write tried
+    // once more; a second "no such database" is an error like any other.
+    for (bool again = false;; again = true) {
+        const QCoro::Task<Outcome> trying = readChangeWriteOnce(id, change);
+        const Outcome outcome = co_await trying;
+        if (!outcome.databaseMissing || again)
+            co_return outcome.error;
+        forgetDatabase();
+    }
+}
+
+QCoro::Task<DocumentDatabase::Outcome> DocumentDatabase::readChangeWriteOnce(QString id,
+                                                                             Change change)
+{
     const QCoro::Task<std::optional<Error>> preparing = ensureDatabase();
     if (auto error = co_await preparing)
-        co_return error;
+        co_return Outcome{error};
     for (int attempt = 0; attempt < writeAttempts; ++attempt) {
         const QCoro::Task<Read> reading = read(id);
         const Read stored = co_await reading;
         if (stored.error)
-            co_return stored.error;
+            co_return Outcome{stored.error, stored.databaseMissing};
         auto changed = change(stored.document);
         if (auto *error = std::get_if<Error>(&changed))
-            co_return *error;
+            co_return Outcome{*error};
         QVariantMap document = std::get<QVariantMap>(std::move(changed));
         // The revision that was read: a write over anything newer is a conflict.
         if (stored.document)
@@ -138,9 +176,9 @@ QCoro::Task<std::optional<Error>> DocumentDatabase::readChangeWrite(QString id, 
         const QCoro::Task<Written> writing = write(id, std::move(document));
         const Written written = co_await writing;
         if (!written.conflicted)
-            co_return written.error;
+            co_return Outcome{written.error, written.databaseMissing};
     }
-    co_return databaseError(keptChanging, QStringLiteral("The document kept changing"));
+    co_return Outcome{databaseError(keptChanging, QStringLiteral("The document kept changing"))};
 }
 
 QCoro::Task<std::optional<Error>> DocumentDatabase::updateDocument(QStringList path,
@@ -167,10 +205,10 @@ QCoro::Task<std::optional<Error>> DocumentDatabase::setDocument(QStringList path
     co_return co_await setting;
 }
 
-QCoro::Task<std::optional<Error>> DocumentDatabase::ensureIndex(QString field)
+QCoro::Task<DocumentDatabase::Outcome> DocumentDatabase::ensureIndex(QString field)
 {
     if (m_indexedFields.contains(field))
-        co_return std::nullopt;
+        co_return Outcome{};
     const QJsonObject index{
         {QStringLiteral("index"), QJsonObject{{QStringLiteral("fields"), QJsonArray{field}}}}};
     const QCoro::Task<HttpAnswer> indexing =
@@ -178,20 +216,33 @@ QCoro::Task<std::optional<Error>> DocumentDatabase::ensureIndex(QString field)
                     QJsonDocument(index).toJson(QJsonDocument::Compact), m_headers);
     const HttpAnswer answer = co_await indexing;
     if (answer.error || answer.status != 200)
-        co_return refusal(answer);
+        co_return Outcome{refusal(answer), isMissingDatabase(answer)};
     m_indexedFields.append(field);
-    co_return std::nullopt;
+    co_return Outcome{};
 }
 
 QCoro::Task<std::variant<QList<StoredDocument>, Error>>
 DocumentDatabase::documentsWhere(QStringList collectionPath, QString field, QString value)
 {
+    // As for a write: a database deleted meanwhile is made again, and the query asked once more.
+    for (bool again = false;; again = true) {
+        const QCoro::Task<Found> finding = findOnce(collectionPath, field, value);
+        Found found = co_await finding;
+        if (!found.databaseMissing || again)
+            co_return std::move(found.result);
+        forgetDatabase();
+    }
+}
+
+QCoro::Task<DocumentDatabase::Found> DocumentDatabase::findOnce(QStringList collectionPath,
+                                                                QString field, QString value)
+{
     const QCoro::Task<std::optional<Error>> preparing = ensureDatabase();
     if (auto error = co_await preparing)
-        co_return *error;
-    const QCoro::Task<std::optional<Error>> indexing = ensureIndex(field);
-    if (auto error = co_await indexing)
-        co_return *error;
+        co_return Found{*error};
+    const QCoro::Task<Outcome> indexing = ensureIndex(field);
+    if (const Outcome indexed = co_await indexing; indexed.error)
+        co_return Found{*indexed.error, indexed.databaseMissing};
 
     // The collection's documents are the ids that start with its path and a "/".
     const QString prefix = collectionPath.join(u'/') + u'/';
@@ -209,13 +260,13 @@ DocumentDatabase::documentsWhere(QStringList collectionPath, QString field, QStr
                     QJsonDocument(query).toJson(QJsonDocument::Compact), m_headers);
     const HttpAnswer answer = co_await finding;
     if (answer.error || answer.status != 200)
-        co_return refusal(answer);
+        co_return Found{refusal(answer), isMissingDatabase(answer)};
     const QJsonValue docs = QJsonDocument::fromJson(answer.body.value_or(QByteArray()))
                                 .object()
                                 .value(QStringLiteral("docs"));
     if (!docs.isArray())
-        co_return databaseError(unreadableAnswer,
-                                QStringLiteral("The database answered with no documents"));
+        co_return Found{databaseError(unreadableAnswer,
+                                      QStringLiteral("The database answered with no documents"))};
 
     QList<StoredDocument> found;
     for (const QJsonValue &entry : docs.toArray()) {
@@ -229,5 +280,5 @@ DocumentDatabase::documentsWhere(QStringList collectionPath, QString field, QStr
             key = key.key().startsWith(u'_') ? data.erase(key) : std::next(key);
         found.append({documentId, data});
     }
-    co_return found;
+    co_return Found{found};
 }

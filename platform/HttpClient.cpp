@@ -7,10 +7,13 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
+#include <QSslError>
 #include <QTemporaryFile>
 #include <QTimer>
 
 #include <qcoro/qcoronetworkreply.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,17 +67,18 @@ bool isTransferFailure(QNetworkReply::NetworkError code, int status)
     return code != QNetworkReply::NoError && status == 0;
 }
 
-// The system's authorities and the build's pinned certificates. Every request to a secure address
-// carries it, so the first one to a host sets up its connection with it (the connection cache
-// ignores a configuration that a later request to the same host brings).
-QSslConfiguration trustedTls()
+// What a pinned certificate brings because no authority signed it, and only that: it is
+// forgiven these, and nothing else, so that its name (the host asked for must be its own), its
+// dates and its signature are checked as any other's. Every other certificate is verified against
+// the system's authorities alone.
+bool forgivable(const QList<QSslError> &errors, const QList<QSslCertificate> &chain)
 {
-    static const QSslConfiguration tls = [] {
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.addCaCertificates(PinnedCertificates::all());
-        return configuration;
-    }();
-    return tls;
+    if (!PinnedCertificates::pins(chain))
+        return false;
+    return std::all_of(errors.cbegin(), errors.cend(), [&chain](const QSslError &error) {
+        return error.error() == QSslError::SelfSignedCertificate &&
+               error.certificate() == chain.first();
+    });
 }
 
 Error clientError(int code, const QString &description)
@@ -102,8 +106,8 @@ std::optional<HttpAnswer> refusedAnswer(const QUrl &url)
 // Why the client ended a transfer itself.
 enum class Stop { None, Deadline, TooLarge, NotStored };
 
-// Watches one reply for the client: ends it at the deadline, lets a redirect to a secure address
-// trust what a secure request trusts, and, for a download, writes each piece of the body to a
+// Watches one reply for the client: ends it at the deadline, lets a pinned certificate through
+// on the connection that presents it, and, for a download, writes each piece of the body to a
 // file as it comes, ending the transfer once more than the limit has come.
 // A child of the reply, so the file goes with a reply that is dropped unfinished.
 class ReplyWatch : public QObject {
@@ -115,13 +119,11 @@ public:
         connect(&m_deadline, &QTimer::timeout, this, [this] { stop(Stop::Deadline); });
         connect(reply, &QNetworkReply::finished, &m_deadline, &QTimer::stop);
         m_deadline.start(deadline);
-        // A plain address that sends the client on to a secure one: Qt makes the next request
-        // from the first, whose TLS configuration was left at the process's default, and reads
-        // that default only once this signal has been handled. The secure request needs the
-        // pinned certificates too, so from then on the default carries them.
-        connect(reply, &QNetworkReply::redirected, this, [](const QUrl &target) {
-            if (target.scheme() == QLatin1String("https"))
-                QSslConfiguration::setDefaultConfiguration(trustedTls());
+        // Also on the connection of a redirect's target. Forgiving these errors holds for this
+        // connection only; any other host or port is verified on its own.
+        connect(reply, &QNetworkReply::sslErrors, this, [reply](const QList<QSslError> &errors) {
+            if (forgivable(errors, reply->sslConfiguration().peerCertificateChain()))
+                reply->ignoreSslErrors(errors);
         });
     }
 
@@ -251,10 +253,6 @@ QNetworkRequest HttpClient::request(const QUrl &url,
 {
     QNetworkRequest request(url);
     request.setTransferTimeout(int(m_timeout.count()));
-    // Only a secure address needs the authorities; setting them up loads OpenSSL and Qt's TLS
-    // backend, which a launch's plain local request should not pay for.
-    if (url.scheme() == QLatin1String("https"))
-        request.setSslConfiguration(trustedTls());
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
     return request;

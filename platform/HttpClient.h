@@ -49,8 +49,9 @@ struct HttpDownload {
 // The app's HTTP client, on the GUI thread. Answers arrive on the GUI thread. It speaks http and
 // https only, also when redirected. A request that transfers nothing for the time-out, or that
 // has not ended by the deadline, fails with an error whose description says it "timed out". TLS
-// certificates are always verified. Destroying the client drops its transfers: a task awaiting
-// one never resumes.
+// certificates are always verified against the system's authorities; a certificate that the build
+// pins (PinnedCertificates) needs no authority, and is still checked for its host and its dates.
+// Destroying the client drops its transfers: a task awaiting one never resumes.
 class HttpClient {
 public:
     static constexpr const char *errorDomain = "HttpClient";

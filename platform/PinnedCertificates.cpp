@@ -7,10 +7,10 @@
 #include <algorithm>
 
 namespace {
-const QString folder = QStringLiteral(":/Brisvale/Certificates");
-} // namespace
 
-QList<QSslCertificate> PinnedCertificates::all()
+const QString folder = QStringLiteral(":/Brisvale/Certificates");
+
+QList<QSslCertificate> pinned()
 {
     QList<QSslCertificate> certificates;
     for (const QString &name : QDir(folder).entryList(QDir::Files)) {
@@ -21,13 +21,16 @@ QList<QSslCertificate> PinnedCertificates::all()
     return certificates;
 }
 
+} // namespace
+
 bool PinnedCertificates::pins(const QList<QSslCertificate> &chain)
 {
     if (chain.isEmpty())
         return false;
     const QByteArray digest = chain.first().digest(QCryptographicHash::Sha256);
-    const QList<QSslCertificate> pinned = all();
-    return std::any_of(pinned.cbegin(), pinned.cend(), [&digest](const QSslCertificate &c) {
-        return c.digest(QCryptographicHash::Sha256) == digest;
-    });
+    const QList<QSslCertificate> certificates = pinned();
+    return std::any_of(certificates.cbegin(), certificates.cend(),
+                       [&digest](const QSslCertificate &c) {
+                           return c.digest(QCryptographicHash::Sha256) == digest;
+                       });
 }

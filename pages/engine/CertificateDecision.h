@@ -6,8 +6,9 @@
 
 // Decides a web view's certificate error by the pins of the app: `pinning` (the pages'
 // WebViewCoordinator) is asked whether it pins the chain, given in DER, and the certificate is
-// accepted or rejected on its answer. The pins live in the app; this side only reads the chain
-// out of WebEngine's error.
+// accepted on its answer, for a host that the certificate itself names; everything else is
+// rejected. The pins live in the app; this side only reads the chain and the address out of
+// WebEngine's error.
 class CertificateDecision : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -122,6 +122,61 @@ private slots:
             1);
     }
 
+    // The update fails for another reason than a missing document: nothing replaces the
+    // stored document, which keeps every field, and the failure is printed.
+    void aFailedUpdateKeepsEveryField_data()
+    {
+        QTest::addColumn<int>("times");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+
+        QTest::newRow("one server error")
+            << 1 << 500 << QByteArray(R"({"error":"unknown_error","reason":"passing fault"})");
+        QTest::newRow("a conflict at every attempt")
+            << 8 << 409
+            << QByteArray(R"({"error":"conflict","reason":"Document update conflict."})");
+    }
+
+    void aFailedUpdateKeepsEveryField()
+    {
+        QFETCH(int, times);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        DatabaseProxy proxy(m_peer.address());
+        const quint16 port = proxy.listen();
+        QVERIFY(port != 0);
+        DocumentDatabase database(
+            QUrl(u"http://127.0.0.1:%1/case%2"_s.arg(port).arg(++m_databaseNumber)));
+        UserDefaults defaults(m_folder.filePath(QString::fromUtf8(QTest::currentDataTag())));
+        const Bundle bundle(u"app.quellmark.main"_s, QVariantMap());
+        FirestoreTaskHandler handler(database, bundle, defaults);
+        const QStringList users = handler.collectionReference(CollectionKind::users);
+        const QVariantMap stored{{u"userName"_s, u"Ana"_s},
+                                 {u"userEmail"_s, u"ana@example.com"_s},
+                                 {u"uniqueId"_s, u"apple-1"_s},
+                                 {u"plan"_s, u"yearly"_s},
+                                 {u"favorites"_s, u"q1,q7"_s}};
+        QCOMPARE(QCoro::waitFor(
+                     database.setDocument(QStringList(users) << u"ana@example.com"_s, stored)),
+                 std::nullopt);
+
+        ConsoleCapture console;
+        proxy.answerDocumentWrites(times, status, body);
+        handler.updateDocument(CollectionKind::users, u"ana@example.com"_s,
+                               {{u"userName"_s, u"Ana B."_s},
+                                {u"userEmail"_s, u"ana@example.com"_s},
+                                {u"userImage"_s, u"https://pictures.example/ana=s200"_s},
+                                {u"uniqueId_g"_s, u"g-7"_s}});
+        QTRY_COMPARE(console.lines().size(), 1);
+        QVERIFY2(console.lines().first().startsWith(u"Error writing document: "_s),
+                 qPrintable(console.lines().first()));
+        QTest::qWait(200);
+        QCOMPARE(console.lines().size(), 1);
+        const QList<StoredDocument> found = where(database, users, u"uniqueId"_s, u"apple-1"_s);
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().data, stored);
+    }
+
     void aFailedSetIsPrintedAndDropped()
     {
         ConsoleCapture console;

@@ -30,6 +30,7 @@ class TestWholeRoad : public QObject {
     struct Launch {
         int exitCode = -1;
         QStringList lines;
+        QStringList errorLines; // what it wrote to standard error, passed on to the test's
     };
 
     Launch launch(const QString &phase, const QTemporaryDir &home, const QString &serviceAddress,
@@ -49,16 +50,18 @@ class TestWholeRoad : public QObject {
             environment.insert(assignment.section(QLatin1Char('='), 0, 0),
                                assignment.section(QLatin1Char('='), 1));
         app.setProcessEnvironment(environment);
-        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         app.start(m_program, {QStringLiteral("--phase"), phase});
         // The service runs in this process, so its event loop must turn while the app works.
         if (!QTest::qWaitFor([&] { return app.state() == QProcess::NotRunning; }, 180000)) {
             app.kill();
             app.waitForFinished();
         }
+        const QByteArray errors = app.readAllStandardError();
+        fputs(errors.constData(), stderr);
         Launch result{app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1,
                       QString::fromUtf8(app.readAllStandardOutput())
-                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts)};
+                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                      QString::fromUtf8(errors).split(QLatin1Char('\n'), Qt::SkipEmptyParts)};
         if (result.exitCode != 0)
             qWarning().noquote() << result.lines.join(QLatin1Char('\n'));
         return result;
@@ -123,6 +126,11 @@ private slots:
         QCOMPARE(first.exitCode, 0);
         QCOMPARE(first.lines.first(), QStringLiteral("loadcount: 1"));
         QVERIFY(first.lines.contains(QStringLiteral("showOnboardingLegacy true")));
+        // Qt's own warnings about WebEngine's QML types, once the onboarding page shows, stay
+        // off the console.
+        QCOMPARE(first.errorLines.filter(QStringLiteral("QWebEngineCertificateError")),
+                 QStringList());
+        QCOMPARE(first.errorLines.filter(QStringLiteral("is neither a QObject")), QStringList());
         // The page's own answers, as its finishing link sent them.
         QCOMPARE(storedOnboardPrefs(home),
                  QStringLiteral(

@@ -111,10 +111,24 @@ private slots:
         QCOMPARE(console.lines(), QStringList{sparkles + terms});
     }
 
-    void refusesAHostWithAnyOtherCertificate()
+    void refusesAnyOtherCertificateOrHost_data()
     {
+        QTest::addColumn<bool>("pinnedCertificate");
+        QTest::addColumn<QString>("host");
+
+        QTest::newRow("a certificate that the build does not pin") << false << u"127.0.0.1"_s;
+        // The pinned certificate is made for 127.0.0.1 alone.
+        QTest::newRow("the pinned certificate at another name") << true << u"localhost"_s;
+    }
+
+    void refusesAnyOtherCertificateOrHost()
+    {
+        QFETCH(bool, pinnedCertificate);
+        QFETCH(QString, host);
         ConsoleCapture console;
-        const QString terms = u"https://"_s + m_foreignHost.host() + u"/wellness/terms.php"_s;
+        const QString port =
+            (pinnedCertificate ? m_webHost : m_foreignHost).host().section(u':', 1);
+        const QString terms = u"https://%1:%2/wellness/terms.php"_s.arg(host, port);
         QVERIFY(show(terms));
         QVERIFY(view()->property("title").toString() != u"Terms of Use"_s);
         QCOMPARE(console.lines(), QStringList{sparkles + terms});

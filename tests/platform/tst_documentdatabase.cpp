@@ -1,8 +1,13 @@
 #include "DocumentDatabase.h"
 #include "DocumentDatabasePeer.h"
+#include "WebHostServer.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QSslKey>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <qcoro/qcorotask.h>
@@ -23,6 +28,47 @@ template <typename T> T await(QCoro::Task<T> &&task)
     return QCoro::waitFor(std::move(task));
 }
 
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// A certificate made for `name` and signed with the local web host's key (as its issuer), as
+// whoever holds that key could make one; its own key lies beside it as "<stem>-key.pem".
+bool signWithWebHostKey(const QTemporaryDir &folder, const QString &stem, const QString &name)
+{
+    const QString webHost = folder.filePath(u"web-host.pem"_s);
+    const QString webHostKey = folder.filePath(u"web-host-key.pem"_s);
+    if (!writeFile(webHost, WebHostServer::builtCertificate().toPem()) ||
+        !writeFile(webHostKey, WebHostServer::builtKey().toPem()))
+        return false;
+    const QString request = folder.filePath(stem + u"-request.pem"_s);
+    const QString alternative = (name.front().isDigit() ? u"IP:"_s : u"DNS:"_s) + name;
+    const QList<QStringList> steps{
+        {u"req"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-subj"_s, u"/CN="_s + name,
+         u"-addext"_s, u"subjectAltName="_s + alternative, u"-keyout"_s,
+         folder.filePath(stem + u"-key.pem"_s), u"-out"_s, request},
+        {u"x509"_s, u"-req"_s, u"-in"_s, request, u"-CA"_s, webHost, u"-CAkey"_s, webHostKey,
+         u"-set_serial"_s, u"2"_s, u"-days"_s, u"30"_s, u"-copy_extensions"_s, u"copy"_s, u"-out"_s,
+         folder.filePath(stem + u".pem"_s)}};
+    for (const QStringList &arguments : steps) {
+        QProcess openssl;
+        openssl.start(u"openssl"_s, arguments);
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
+            qWarning().noquote() << openssl.readAllStandardError();
+            return false;
+        }
+    }
+    return true;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestDocumentDatabase : public QObject {
@@ -31,6 +77,23 @@ class TestDocumentDatabase : public QObject {
     DocumentDatabasePeer m_peer;
     std::unique_ptr<DocumentDatabase> m_database;
     int m_databaseNumber = 0;
+    QTemporaryDir m_certificates;
+
+    // The address of this case's database on the peer, as a client outside the app reaches it.
+    QString caseDatabase() const
+    {
+        return m_peer.address().toString() + u"/case%1"_s.arg(m_databaseNumber);
+    }
+
+    // Deletes this case's database at the peer, as its keeper might while the app runs.
+    void deleteCaseDatabase()
+    {
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> deleted(
+            network.deleteResource(QNetworkRequest(QUrl(caseDatabase()))));
+        QTRY_VERIFY(deleted->isFinished());
+        QCOMPARE(deleted->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    }
 
     QList<StoredDocument> where(const QStringList &collection, const QString &field,
                                 const QString &value)
@@ -50,7 +113,12 @@ class TestDocumentDatabase : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(m_peer.isRunning(), qPrintable(m_peer.error())); }
+    void initTestCase()
+    {
+        QVERIFY2(m_peer.isRunning(), qPrintable(m_peer.error()));
+        QVERIFY(signWithWebHostKey(m_certificates, u"localhost"_s, u"localhost"_s));
+        QVERIFY(signWithWebHostKey(m_certificates, u"loopback"_s, u"127.0.0.1"_s));
+    }
 
     // A database of its own for every case, made by the client on first use.
     void init()
@@ -156,6 +224,97 @@ private slots:
         QVERIFY(await(database.updateDocument(inUsers(u"ana@example.com"_s), {})));
         auto found = await(database.documentsWhere(users, u"uniqueId"_s, u"x"_s));
         QVERIFY(std::holds_alternative<Error>(found));
+    }
+
+    // The database behind TLS, with the certificate of each row: only the local web host's own
+    // certificate, at the address it is made for, is taken without an authority.
+    void onlyThePinnedCertificateAtItsOwnHostIsTaken_data()
+    {
+        QTest::addColumn<QString>("certificate"); // a file stem in m_certificates; none: the pin
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("taken");
+
+        QTest::newRow("the pinned certificate at its own address")
+            << QString() << u"127.0.0.1"_s << true;
+        QTest::newRow("the pinned certificate at another name of the same machine")
+            << QString() << u"localhost"_s << false;
+        QTest::newRow("another name's certificate signed with the web host's key")
+            << u"localhost"_s << u"localhost"_s << false;
+        QTest::newRow("a certificate for the same address signed with the web host's key")
+            << u"loopback"_s << u"127.0.0.1"_s << false;
+    }
+
+    void onlyThePinnedCertificateAtItsOwnHostIsTaken()
+    {
+        QFETCH(QString, certificate);
+        QFETCH(QString, host);
+        QFETCH(bool, taken);
+        DatabaseProxy proxy(m_peer.address());
+        if (certificate.isEmpty()) {
+            proxy.sslSetup(WebHostServer::builtCertificate(), WebHostServer::builtKey());
+        } else {
+            proxy.sslSetup(
+                QSslCertificate(readFile(m_certificates.filePath(certificate + u".pem"_s))),
+                QSslKey(readFile(m_certificates.filePath(certificate + u"-key.pem"_s)), QSsl::Rsa));
+        }
+        const quint16 port = proxy.listen();
+        QVERIFY(port != 0);
+        DocumentDatabase overTls(
+            QUrl(u"https://%1:%2/case%3"_s.arg(host).arg(port).arg(m_databaseNumber)));
+
+        const std::optional<Error> error =
+            await(overTls.setDocument(inUsers(u"ana@example.com"_s), {{u"uniqueId"_s, u"a-1"_s}}));
+        QCOMPARE(!error, taken);
+        if (!taken)
+            QVERIFY(proxy.requests().isEmpty());
+        // Read straight from the peer.
+        QCOMPARE(where(users, u"uniqueId"_s, u"a-1"_s).size(), taken ? 1 : 0);
+    }
+
+    // A database deleted while the app runs is made again by the next call, which then does its
+    // work once.
+    void aDeletedDatabaseIsMadeAgain_data()
+    {
+        QTest::addColumn<bool>("query");
+        QTest::addColumn<QStringList>("afterDeletion"); // what the call asks, in order
+
+        const QString document = u"/apps%2Fapp.quellmark.main%2Fusers%2Fana%40example.com"_s;
+        QTest::newRow("a write") << false
+                                 << QStringList{u"GET "_s + document, u"PUT "_s,
+                                                u"GET "_s + document, u"PUT "_s + document};
+        QTest::newRow("a query") << true
+                                 << QStringList{u"POST /_find"_s, u"PUT "_s, u"POST /_index"_s,
+                                                u"POST /_find"_s};
+    }
+
+    void aDeletedDatabaseIsMadeAgain()
+    {
+        QFETCH(bool, query);
+        QFETCH(QStringList, afterDeletion);
+        DatabaseProxy proxy(m_peer.address());
+        const quint16 port = proxy.listen();
+        QVERIFY(port != 0);
+        const QString name = u"/case%1"_s.arg(m_databaseNumber);
+        DocumentDatabase database(QUrl(u"http://127.0.0.1:%1"_s.arg(port) + name));
+        const QStringList path = inUsers(u"ana@example.com"_s);
+        QCOMPARE(await(database.setDocument(path, {{u"uniqueId"_s, u"a-1"_s}})), std::nullopt);
+        auto before = await(database.documentsWhere(users, u"uniqueId"_s, u"a-1"_s));
+        QCOMPARE(std::get<QList<StoredDocument>>(before).size(), 1);
+        deleteCaseDatabase();
+        const qsizetype asked = proxy.requests().size();
+
+        if (query) {
+            auto found = await(database.documentsWhere(users, u"uniqueId"_s, u"a-1"_s));
+            QVERIFY(std::holds_alternative<QList<StoredDocument>>(found));
+            QCOMPARE(std::get<QList<StoredDocument>>(found).size(), 0);
+        } else {
+            QCOMPARE(await(database.setDocument(path, {{u"uniqueId"_s, u"a-2"_s}})), std::nullopt);
+            QCOMPARE(only(u"uniqueId"_s, u"a-2"_s), (QVariantMap{{u"uniqueId"_s, u"a-2"_s}}));
+        }
+        QStringList expected;
+        for (const QString &request : afterDeletion)
+            expected << request.section(u' ', 0, 0) + u' ' + name + request.section(u' ', 1);
+        QCOMPARE(proxy.requests().mid(asked), expected);
     }
 
     // A server with an administrator lets only them make databases. The name and password in

@@ -1,5 +1,8 @@
 #include "DocumentDatabasePeer.h"
 
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
@@ -22,6 +25,12 @@ bool answers(const QUrl &address)
     const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
     delete reply;
     return ok;
+}
+
+QByteArray methodName(QHttpServerRequest::Method method)
+{
+    return QByteArray(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method)))
+        .toUpper();
 }
 
 } // namespace
@@ -60,3 +69,60 @@ void DocumentDatabasePeer::stop()
         m_process.waitForFinished();
     }
 }
+
+DatabaseProxy::DatabaseProxy(QUrl target) : m_target(std::move(target)) {}
+
+DatabaseProxy::~DatabaseProxy() = default;
+
+quint16 DatabaseProxy::listen()
+{
+    return QAbstractHttpServer::listen(QHostAddress::LocalHost, 0);
+}
+
+void DatabaseProxy::answerDocumentWrites(int times, int status, QByteArray body)
+{
+    m_writesToAnswer = times;
+    m_status = status;
+    m_body = std::move(body);
+}
+
+bool DatabaseProxy::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    const QByteArray method = methodName(request.method());
+    const QString path = QString::fromLatin1(request.url().toEncoded(
+        QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveQuery | QUrl::RemoveFragment));
+    m_requests.append(QString::fromLatin1(method) + u' ' + path);
+    auto responder = std::make_unique<QHttpServerResponder>(makeResponder(request, socket));
+
+    // "/database/document": a document's path has a second word.
+    if (method == "PUT" && path.count(u'/') > 1 && m_writesToAnswer > 0) {
+        --m_writesToAnswer;
+        responder->write(m_body, "application/json", QHttpServerResponder::StatusCode(m_status));
+        return true;
+    }
+
+    QUrl address = m_target;
+    address.setPath(request.url().path(QUrl::FullyEncoded), QUrl::StrictMode);
+    address.setQuery(request.url().query(QUrl::FullyEncoded), QUrl::StrictMode);
+    QNetworkRequest forwarded(address);
+    // What the database reads; the connection's own headers are the proxy's.
+    for (const QByteArray name : {"Content-Type", "Accept", "Authorization"}) {
+        if (const QByteArray value = request.value(name); !value.isEmpty())
+            forwarded.setRawHeader(name, value);
+    }
+    QNetworkReply *reply = m_network.sendCustomRequest(forwarded, method, request.body());
+    QHttpServerResponder *answering = responder.get();
+    m_waiting.push_back(std::move(responder));
+    QObject::connect(reply, &QNetworkReply::finished, this, [this, reply, answering] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answering->write(reply->readAll(),
+                         reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+                         QHttpServerResponder::StatusCode(status == 0 ? 502 : status));
+        std::erase_if(m_waiting,
+                      [answering](const auto &waiting) { return waiting.get() == answering; });
+    });
+    return true;
+}
+
+void DatabaseProxy::missingHandler(const QHttpServerRequest &, QTcpSocket *) {}
