@@ -1,20 +1,33 @@
 #include "AppInfo.h"
+#include "ArticleViewController.h"
 #include "BrisvaleConfig.h"
+#include "Connectivity.h"
+#include "ContextMenuWatch.h"
 #include "Documents.h"
 #include "Haptics.h"
+#include "InAppBrowser.h"
+#include "LocalPages.h"
 #include "PercentEncoding.h"
 #include "PreferencesViewController.h"
+#include "RecordingUrlOpener.h"
 #include "ScreenFixture.h"
+#include "Storyboard.h"
 #include "TestSupport.h"
 #include "TextHelpers.h"
 #include "UserDefaults.h"
 #include "ViewControllerHost.h"
+#include "WebHostServer.h"
 
 #include "WebPagesSetup.h"
+#include <QDesktopServices>
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_PageScenesPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_MainPlugin)
@@ -24,6 +37,32 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString webAddress = u"http://"_s + QString::fromUtf8(BrisvaleConfig::webHost);
+
+QStringList bridgeLines(const QString &address)
+{
+    return {u"\u2728"_s + address, u"deeplink clicked description: "_s + address + u"@@@@"_s,
+            u"deeplink clicked absolute String: "_s + address + u"@@@@"_s};
+}
+
+// Whatever Chromium hands to the desktop's program for a scheme, through Qt.
+class DesktopHandoffs : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DesktopHandoffs(QString scheme) : m_scheme(std::move(scheme))
+    {
+        QDesktopServices::setUrlHandler(m_scheme, this, "open");
+    }
+    ~DesktopHandoffs() override { QDesktopServices::unsetUrlHandler(m_scheme); }
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+
+private:
+    QString m_scheme;
+};
 
 bool containsInOrder(const QStringList &lines, const QStringList &expected)
 {
@@ -44,6 +83,9 @@ class TestPageHost : public QObject {
 
     TemporaryDataHome m_home;
     std::unique_ptr<ScreenFixture> m_fixture;
+    // The app's web host at the build's address, for the terms and privacy pages.
+    WebHostServer m_webHost{WebHostServer::builtCertificate(), WebHostServer::builtKey()};
+    std::optional<LocalPages> m_pages;
 
     PreferencesViewController *host(const QString &name) const
     {
@@ -81,6 +123,25 @@ class TestPageHost : public QObject {
         inPage(page, u"document.querySelector('%1').click()"_s.arg(selector));
     }
 
+    // What the page answers to `expression`, read through its title.
+    static QString answer(PreferencesViewController *page, const QString &expression)
+    {
+        const QString marker = u"answer:"_s;
+        inPage(page, u"document.title = '%1' + (%2)"_s.arg(marker, expression));
+        (void)QTest::qWaitFor(
+            [&] { return page->webView()->property("title").toString().startsWith(marker); });
+        return page->webView()->property("title").toString().mid(marker.size());
+    }
+
+    // Whether the page is its own file, loaded and shown in the onboarding cover.
+    bool pageStays(PreferencesViewController *page) const
+    {
+        return m_fixture->root()->property("onboardingShown").toBool() &&
+               host(u"onboardingHost"_s) == page &&
+               page->webView()->property("url").toUrl().isLocalFile() &&
+               !page->webView()->property("loading").toBool();
+    }
+
 public:
     static void initMain() { prepareApplicationForWebPages(); }
 
@@ -90,13 +151,23 @@ private slots:
         m_fixture = std::make_unique<ScreenFixture>(
             QUrl(u"qrc:/Brisvale/PageScenes/scenes/PageHostScene.qml"_s));
         QVERIFY2(m_fixture->isReady(), qPrintable(m_fixture->errors()));
+        const QString webHost = QString::fromUtf8(BrisvaleConfig::webHost);
+        QVERIFY(m_webHost.listen(quint16(webHost.section(u':', -1).toUInt())) != 0);
+        m_pages.emplace();
+        QVERIFY(m_pages->isListening());
+        m_pages->add(u"/a/b.html"_s, "<html><title>remote</title></html>");
+        Storyboard::registerClass<ArticleViewController>();
+        PreferencesViewController::services().presentInAppBrowser = presentInAppBrowser;
     }
+
+    void cleanupTestCase() { PreferencesViewController::services().presentInAppBrowser = nullptr; }
 
     void cleanup()
     {
         m_fixture->root()->setProperty("onboardingShown", false);
         m_fixture->root()->setProperty("preferencesShown", false);
         QTRY_VERIFY(host(u"onboardingHost"_s) == nullptr && host(u"preferencesHost"_s) == nullptr);
+        setDarkAppearance(false);
         UserDefaults::standard().remove(u"onboardPrefs"_s);
         UserDefaults::standard().remove(u"userPersonaFromOnboarding"_s);
     }
@@ -231,6 +302,243 @@ private slots:
         }
         // One answer for the finishing link; the page loaded again is its own file.
         QCOMPARE(console.lines().filter(u"\u2728"_s).size(), 1);
+    }
+
+    // The page's own links to the terms and privacy pages, tapped in the account step.
+    void legalLinksShowTheirPageFromTheWebHost_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("pageTitle");
+        QTest::newRow("terms") << u"#termsLink"_s << u"/wellness/terms.php?"_s << u"Terms of Use"_s;
+        QTest::newRow("privacy") << u"#privacyLink"_s << u"/wellness/privacy.php?"_s
+                                 << u"Privacy Policy"_s;
+    }
+
+    void legalLinksShowTheirPageFromTheWebHost()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, path);
+        QFETCH(QString, pageTitle);
+        // Loopback alone, as in a network namespace of its own, is no network to the desktop's
+        // monitor: the links then show the offline alert.
+        if (!Connectivity::isConnectedToInternet())
+            QSKIP("The desktop reports no network (give the namespace a default route)");
+        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        QVERIFY(page);
+        click(page, u"#startBtn"_s);
+        click(page, u"[data-answer=portraits]"_s);
+        click(page, u"#subjectNext"_s);
+        click(page, u"[data-answer=printing]"_s);
+        click(page, u"#purposeNext"_s);
+        QTRY_COMPARE(
+            answer(page, u"document.querySelector('%1').getClientRects().length"_s.arg(link)),
+            u"1"_s);
+        click(page, link);
+
+        ArticleViewController *article = nullptr;
+        QTRY_VERIFY((article = qobject_cast<ArticleViewController *>(
+                         page->presentedViewController())) != nullptr);
+        QCOMPARE(article->urlString(),
+                 u"https://"_s + m_webHost.host() + path + AppInfo::current().webQueryString());
+        QTRY_COMPARE_WITH_TIMEOUT(article->pageView()->property("title").toString(), pageTitle,
+                                  20'000);
+        article->sendAction(u"close:"_s);
+        QTRY_VERIFY(page->presentedViewController() == nullptr);
+        QVERIFY(pageStays(page));
+    }
+
+    // A page file under a folder named like one of the bridge's words, as a person's login name
+    // puts it in the page's address.
+    void pageFileUnderAFolderNamedLikeAWordLoadsAndStays_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("skip") << u"skip"_s;
+        QTest::newRow("onboarding") << u"onboarding"_s;
+    }
+
+    void pageFileUnderAFolderNamedLikeAWordLoadsAndStays()
+    {
+        QFETCH(QString, folder);
+        // The word is the address's third piece: the second folder from the root.
+        const QString named = QDir::tempPath().section(u'/', 0, 1) + u'/' + folder;
+        QVERIFY(QDir().mkpath(named));
+        // Left for whoever else uses it, unless it is empty.
+        const auto removeNamed = qScopeGuard([&] { QDir().rmdir(named); });
+        QTemporaryDir home(named + u"/tst_pagehost-XXXXXX"_s);
+        QVERIFY(home.isValid());
+        const QByteArray previous = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previous); });
+
+        ConsoleCapture console;
+        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        QVERIFY(page);
+        QVERIFY(page->webView()->property("url").toUrl().toLocalFile().startsWith(home.path()));
+        QTest::qWait(500);
+        QVERIFY(pageStays(page));
+        QVERIFY(!UserDefaults::standard().contains(u"onboardPrefs"_s));
+        const QString address =
+            page->webView()->property("url").toUrl().toString(QUrl::FullyEncoded);
+        QVERIFY2(containsInOrder(console.lines(), bridgeLines(address)),
+                 qPrintable(console.lines().join(u'\n')));
+    }
+
+    // The page finds the dark appearance from the app's script once it is there; the layout
+    // passes before that fail as they always did.
+    void nightModeReachesTheLoadedPage()
+    {
+        setDarkAppearance(true);
+        ConsoleCapture console;
+        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        QVERIFY(page);
+        QTRY_COMPARE(answer(page, u"document.documentElement.dataset.theme"_s), u"dark"_s);
+        const QStringList lines = console.lines();
+        const QString run = u"injecting js - javascript:nightModeSwitch(1)"_s;
+        const QStringList failures = lines.filter(u"js exception: "_s);
+        QVERIFY2(failures.contains(u"js exception: nightModeSwitch is not defined"_s),
+                 qPrintable(lines.join(u'\n')));
+        // The run after the load is the last one, and nothing failed after it.
+        const qsizetype lastRun = lines.lastIndexOf(run);
+        QVERIFY(lastRun > 0);
+        QCOMPARE(lines.at(lastRun - 1), u"javascript:nightModeSwitch(1)"_s);
+        QVERIFY2(lines.mid(lastRun).filter(u"js exception: "_s).isEmpty(),
+                 qPrintable(lines.join(u'\n')));
+        QCOMPARE(lines.count(run), failures.size() + 1);
+    }
+
+    // A window asked for by the page: the bridge decides its address as a link's, and nothing
+    // loads in the cover.
+    void windowRequestsAreDecidedAndLoadNothing_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("a page at another loopback address")
+            << m_pages->address(u"127.0.0.1"_s, u"/a/b.html"_s) << false;
+        QTest::newRow("the skip link") << webAddress + u"/skip/%7B%7D"_s << true;
+    }
+
+    void windowRequestsAreDecidedAndLoadNothing()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, closes);
+        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        QVERIFY(page);
+        ConsoleCapture console;
+        inPage(page, u"window.open('%1')"_s.arg(address));
+        QTRY_VERIFY2(containsInOrder(console.lines(), bridgeLines(address)),
+                     qPrintable(console.lines().join(u'\n')));
+        if (closes) {
+            QTRY_VERIFY(!m_fixture->root()->property("onboardingShown").toBool());
+            QCOMPARE(UserDefaults::standard().string(u"onboardPrefs"_s), u"%7B%7D"_s);
+        } else {
+            QTest::qWait(1000);
+            QVERIFY(pageStays(page));
+        }
+        QCOMPARE(console.lines().filter(u"\u2728"_s).size(), 1);
+    }
+
+    // A link of a scheme Chromium does not know, tapped by a person: the bridge takes its steps,
+    // and nothing is handed to the desktop.
+    void unknownSchemesNeverReachTheDesktop_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QStringList>("afterBridge");
+        QTest::newRow("allowed by the bridge") << u"baz://host/a/b/c"_s << QStringList();
+        QTest::newRow("short, for the in-app browser")
+            << u"baz://host/a"_s
+            << QStringList{u"url not shown externally, not a web address:  baz://host/a"_s};
+    }
+
+    void unknownSchemesNeverReachTheDesktop()
+    {
+        QFETCH(QString, address);
+        QFETCH(QStringList, afterBridge);
+        RecordingUrlOpener opener({u"baz"_s});
+        DesktopHandoffs desktop(u"baz"_s);
+        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        QVERIFY(page);
+        inPage(page, u"var a = document.createElement('a'); a.href = '%1'; a.textContent = 'x';"
+                     u"a.style = 'position:fixed;left:0;top:0;width:120px;height:80px;"
+                     u"display:block;z-index:9'; document.body.appendChild(a);"
+                     u"document.title = 'link added'"_s.arg(address));
+        QTRY_COMPARE(page->webView()->property("title").toString(), u"link added"_s);
+
+        ConsoleCapture console;
+        m_fixture->tapAt(page->webView()->mapToScene(QPointF(40, 40)));
+        QTRY_VERIFY2(containsInOrder(console.lines(), bridgeLines(address) + afterBridge),
+                     qPrintable(console.lines().join(u'\n')));
+        QTest::qWait(1000);
+        QVERIFY(pageStays(page));
+        QCOMPARE(desktop.opened, QList<QUrl>());
+        QCOMPARE(opener.opened, QList<QUrl>());
+        QCOMPARE(console.lines().filter(u"\u2728"_s).size(), 1);
+        QVERIFY(m_fixture->root()->property("onboardingShown").toBool());
+    }
+
+    // An address the bridge lets go that Chromium cannot load leaves its error page in the
+    // cover, which has no way back: the page comes back once.
+    void failedAllowedNavigationBringsThePageBack()
+    {
+        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        QVERIFY(page);
+        const QString pageAddress =
+            page->webView()->property("url").toUrl().toString(QUrl::FullyEncoded);
+        // The local pages listen on 127.0.0.1 only.
+        const QString refused = m_pages->address(u"127.0.0.2"_s, u"/a/b.html"_s);
+        ConsoleCapture console;
+        inPage(page, u"location.href = '%1'"_s.arg(refused));
+        QTRY_VERIFY(
+            console.lines().contains(u"page not loaded by the web view, loading it again"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(pageStays(page), 20'000);
+        QTest::qWait(500);
+        const QStringList lines = console.lines();
+        QCOMPARE(lines.filter(u"\u2728"_s),
+                 (QStringList{u"\u2728"_s + refused, u"\u2728"_s + pageAddress}));
+        QCOMPARE(lines.count(u"page not loaded by the web view, loading it again"_s), 1);
+    }
+
+    void reloadsOnlyAfterAFailureAwayFromThePage_data()
+    {
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<bool>("pageItself");
+        QTest::addColumn<bool>("errorPage");
+        QTest::addColumn<bool>("reloads");
+        QTest::newRow("error page of another address") << QString() << false << true << true;
+        QTest::newRow("another address stopped") << QString() << false << false << false;
+        QTest::newRow("error page of the page itself") << QString() << true << true << false;
+        QTest::newRow("error page of the page itself with a query")
+            << u"?pageType=onboarding"_s << true << true << false;
+        QTest::newRow("error page of the page itself with a fragment")
+            << u"#done"_s << true << true << false;
+    }
+
+    void reloadsOnlyAfterAFailureAwayFromThePage()
+    {
+        QFETCH(QString, tail);
+        QFETCH(bool, pageItself);
+        QFETCH(bool, errorPage);
+        QFETCH(bool, reloads);
+        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        QVERIFY(page);
+        QUrl address = page->webView()->property("url").toUrl().adjusted(QUrl::RemoveQuery);
+        if (!pageItself)
+            address = QUrl(m_pages->address(u"127.0.0.2"_s, u"/a/b.html"_s));
+        ConsoleCapture console;
+        page->loadFinished(QUrl(address.toString() + tail), false, errorPage);
+        QCOMPARE(console.lines().contains(u"page not loaded by the web view, loading it again"_s),
+                 reloads);
+        QCOMPARE(console.lines().filter(u"url to send 2: "_s).size(), reloads ? 1 : 0);
+    }
+
+    void contextMenuOffersNothing()
+    {
+        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        QVERIFY(page);
+        ContextMenuWatch watch(page->webView());
+        const QPoint centre = ScreenFixture::centreOf(page->webView()).toPoint();
+        QTest::mouseClick(&m_fixture->window(), Qt::RightButton, {}, centre);
+        QTRY_COMPARE(watch.accepted, QList<bool>{true});
     }
 
     void preferencesPageShowsItsCloseButtonAndCloses()
