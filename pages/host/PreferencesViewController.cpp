@@ -214,11 +214,14 @@ void PreferencesViewController::dismissAnimated()
 
 void PreferencesViewController::presentArticle(const QString &urlString)
 {
-    auto *article =
-        qobject_cast<ArticleViewController *>(Storyboard::main(engine()).instantiateViewController(
-            QStringLiteral("ArticleViewController")));
-    if (article == nullptr)
+    ViewController *made = Storyboard::main(engine()).instantiateViewController(
+        QStringLiteral("ArticleViewController"));
+    auto *article = qobject_cast<ArticleViewController *>(made);
+    if (article == nullptr) {
+        // A scene of another class has no address to take.
+        delete made;
         return;
+    }
     article->setUrlString(urlString);
     present(article);
 }
