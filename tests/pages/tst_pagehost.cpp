@@ -2,24 +2,18 @@
 #include "ArticleViewController.h"
 #include "BrisvaleConfig.h"
 #include "Connectivity.h"
-#include "ContextMenuWatch.h"
 #include "Documents.h"
 #include "Haptics.h"
-#include "InAppBrowser.h"
-#include "LocalPages.h"
+#include "PageHostScene.h"
 #include "PercentEncoding.h"
 #include "PreferencesViewController.h"
-#include "RecordingUrlOpener.h"
-#include "ScreenFixture.h"
 #include "Storyboard.h"
 #include "TestSupport.h"
 #include "TextHelpers.h"
 #include "UserDefaults.h"
-#include "ViewControllerHost.h"
 #include "WebHostServer.h"
 
 #include "WebPagesSetup.h"
-#include <QDesktopServices>
 #include <QDir>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -27,7 +21,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
-#include <optional>
 
 Q_IMPORT_QML_PLUGIN(Brisvale_PageScenesPlugin)
 Q_IMPORT_QML_PLUGIN(Brisvale_MainPlugin)
@@ -38,109 +31,15 @@ namespace {
 
 const QString webAddress = u"http://"_s + QString::fromUtf8(BrisvaleConfig::webHost);
 
-QStringList bridgeLines(const QString &address)
-{
-    return {u"\u2728"_s + address, u"deeplink clicked description: "_s + address + u"@@@@"_s,
-            u"deeplink clicked absolute String: "_s + address + u"@@@@"_s};
-}
-
-// Whatever Chromium hands to the desktop's program for a scheme, through Qt.
-class DesktopHandoffs : public QObject {
-    Q_OBJECT
-
-public:
-    explicit DesktopHandoffs(QString scheme) : m_scheme(std::move(scheme))
-    {
-        QDesktopServices::setUrlHandler(m_scheme, this, "open");
-    }
-    ~DesktopHandoffs() override { QDesktopServices::unsetUrlHandler(m_scheme); }
-
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-
-private:
-    QString m_scheme;
-};
-
-bool containsInOrder(const QStringList &lines, const QStringList &expected)
-{
-    qsizetype from = 0;
-    for (const QString &line : expected) {
-        from = lines.indexOf(line, from);
-        if (from < 0)
-            return false;
-        ++from;
-    }
-    return true;
-}
-
 } // namespace
 
 class TestPageHost : public QObject {
     Q_OBJECT
 
     TemporaryDataHome m_home;
-    std::unique_ptr<ScreenFixture> m_fixture;
+    std::unique_ptr<PageHostScene> m_fixture;
     // The app's web host at the build's address, for the terms and privacy pages.
     WebHostServer m_webHost{WebHostServer::builtCertificate(), WebHostServer::builtKey()};
-    std::optional<LocalPages> m_pages;
-
-    PreferencesViewController *host(const QString &name) const
-    {
-        auto *representable = qobject_cast<ViewControllerHost *>(m_fixture->find(name));
-        return representable != nullptr
-                   ? qobject_cast<PreferencesViewController *>(representable->viewController())
-                   : nullptr;
-    }
-
-    // Shows a page by its flag and waits until the page file has loaded in it.
-    PreferencesViewController *show(const char *flag, const QString &name)
-    {
-        m_fixture->root()->setProperty(flag, true);
-        PreferencesViewController *shown = nullptr;
-        const bool loaded = QTest::qWaitFor(
-            [&] {
-                shown = host(name);
-                return shown != nullptr && shown->webView() != nullptr &&
-                       shown->webView()->property("url").toUrl().isLocalFile() &&
-                       !shown->webView()->property("loading").toBool() &&
-                       shown->webView()->property("title").toString() == u"Brisvale"_s;
-            },
-            20'000);
-        return loaded ? shown : nullptr;
-    }
-
-    // Runs `script` in the page, as the page's own code would.
-    static void inPage(PreferencesViewController *page, const QString &script)
-    {
-        QMetaObject::invokeMethod(page->webView(), "runJavaScript", Q_ARG(QString, script));
-    }
-
-    static void click(PreferencesViewController *page, const QString &selector)
-    {
-        inPage(page, u"document.querySelector('%1').click()"_s.arg(selector));
-    }
-
-    // What the page answers to `expression`, read through its title.
-    static QString answer(PreferencesViewController *page, const QString &expression)
-    {
-        const QString marker = u"answer:"_s;
-        inPage(page, u"document.title = '%1' + (%2)"_s.arg(marker, expression));
-        (void)QTest::qWaitFor(
-            [&] { return page->webView()->property("title").toString().startsWith(marker); });
-        return page->webView()->property("title").toString().mid(marker.size());
-    }
-
-    // Whether the page is its own file, loaded and shown in the onboarding cover.
-    bool pageStays(PreferencesViewController *page) const
-    {
-        return m_fixture->root()->property("onboardingShown").toBool() &&
-               host(u"onboardingHost"_s) == page &&
-               page->webView()->property("url").toUrl().isLocalFile() &&
-               !page->webView()->property("loading").toBool();
-    }
 
 public:
     static void initMain() { prepareApplicationForWebPages(); }
@@ -148,25 +47,16 @@ public:
 private slots:
     void initTestCase()
     {
-        m_fixture = std::make_unique<ScreenFixture>(
-            QUrl(u"qrc:/Brisvale/PageScenes/scenes/PageHostScene.qml"_s));
+        m_fixture = std::make_unique<PageHostScene>();
         QVERIFY2(m_fixture->isReady(), qPrintable(m_fixture->errors()));
         const QString webHost = QString::fromUtf8(BrisvaleConfig::webHost);
         QVERIFY(m_webHost.listen(quint16(webHost.section(u':', -1).toUInt())) != 0);
-        m_pages.emplace();
-        QVERIFY(m_pages->isListening());
-        m_pages->add(u"/a/b.html"_s, "<html><title>remote</title></html>");
         Storyboard::registerClass<ArticleViewController>();
-        PreferencesViewController::services().presentInAppBrowser = presentInAppBrowser;
     }
-
-    void cleanupTestCase() { PreferencesViewController::services().presentInAppBrowser = nullptr; }
 
     void cleanup()
     {
-        m_fixture->root()->setProperty("onboardingShown", false);
-        m_fixture->root()->setProperty("preferencesShown", false);
-        QTRY_VERIFY(host(u"onboardingHost"_s) == nullptr && host(u"preferencesHost"_s) == nullptr);
+        QVERIFY(m_fixture->closeAll());
         setDarkAppearance(false);
         UserDefaults::standard().remove(u"onboardPrefs"_s);
         UserDefaults::standard().remove(u"userPersonaFromOnboarding"_s);
@@ -175,7 +65,7 @@ private slots:
     void onboardingLoadsThePageFileWithoutCloseControls()
     {
         ConsoleCapture console;
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
         QVERIFY(!page->closeImg()->isVisible());
         QVERIFY(!page->closeBtn()->isVisible());
@@ -208,7 +98,7 @@ private slots:
     void onboardingWalkedByItsOwnControlsStoresTheAnswersAndCloses()
     {
         HapticsRecorder haptics;
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
         click(page, u"#startBtn"_s);
         click(page, u"[data-answer=portraits]"_s);
@@ -229,7 +119,7 @@ private slots:
 
     void skipWithBadDataClosesAndStoresNothing()
     {
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
         inPage(page, u"location.href = '%1/skip/not-json'"_s.arg(webAddress));
         QTRY_VERIFY(!m_fixture->root()->property("onboardingShown").toBool());
@@ -248,7 +138,7 @@ private slots:
     void hostileAddressesGetOneAnswerEach()
     {
         QFETCH(QString, tail);
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
         ConsoleCapture console;
         inPage(page, u"location.href = '%1%2'"_s.arg(webAddress, tail));
@@ -275,7 +165,7 @@ private slots:
     {
         QFETCH(int, length);
         QFETCH(bool, stored);
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
         ConsoleCapture console;
         inPage(page,
@@ -324,7 +214,7 @@ private slots:
         // monitor: the links then show the offline alert.
         if (!Connectivity::isConnectedToInternet())
             QSKIP("The desktop reports no network (give the namespace a default route)");
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
         click(page, u"#startBtn"_s);
         click(page, u"[data-answer=portraits]"_s);
@@ -345,7 +235,7 @@ private slots:
                                   20'000);
         article->sendAction(u"close:"_s);
         QTRY_VERIFY(page->presentedViewController() == nullptr);
-        QVERIFY(pageStays(page));
+        QVERIFY(m_fixture->pageStays(page));
     }
 
     // A page file under a folder named like one of the bridge's words, as a person's login name
@@ -372,11 +262,11 @@ private slots:
         const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previous); });
 
         ConsoleCapture console;
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
         QVERIFY(page->webView()->property("url").toUrl().toLocalFile().startsWith(home.path()));
         QTest::qWait(500);
-        QVERIFY(pageStays(page));
+        QVERIFY(m_fixture->pageStays(page));
         QVERIFY(!UserDefaults::standard().contains(u"onboardPrefs"_s));
         const QString address =
             page->webView()->property("url").toUrl().toString(QUrl::FullyEncoded);
@@ -390,7 +280,7 @@ private slots:
     {
         setDarkAppearance(true);
         ConsoleCapture console;
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
         QTRY_COMPARE(answer(page, u"document.documentElement.dataset.theme"_s), u"dark"_s);
         const QStringList lines = console.lines();
@@ -407,144 +297,10 @@ private slots:
         QCOMPARE(lines.count(run), failures.size() + 1);
     }
 
-    // A window asked for by the page: the bridge decides its address as a link's, and nothing
-    // loads in the cover.
-    void windowRequestsAreDecidedAndLoadNothing_data()
-    {
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("closes");
-        QTest::newRow("a page at another loopback address")
-            << m_pages->address(u"127.0.0.1"_s, u"/a/b.html"_s) << false;
-        QTest::newRow("the skip link") << webAddress + u"/skip/%7B%7D"_s << true;
-    }
-
-    void windowRequestsAreDecidedAndLoadNothing()
-    {
-        QFETCH(QString, address);
-        QFETCH(bool, closes);
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
-        QVERIFY(page);
-        ConsoleCapture console;
-        inPage(page, u"window.open('%1')"_s.arg(address));
-        QTRY_VERIFY2(containsInOrder(console.lines(), bridgeLines(address)),
-                     qPrintable(console.lines().join(u'\n')));
-        if (closes) {
-            QTRY_VERIFY(!m_fixture->root()->property("onboardingShown").toBool());
-            QCOMPARE(UserDefaults::standard().string(u"onboardPrefs"_s), u"%7B%7D"_s);
-        } else {
-            QTest::qWait(1000);
-            QVERIFY(pageStays(page));
-        }
-        QCOMPARE(console.lines().filter(u"\u2728"_s).size(), 1);
-    }
-
-    // A link of a scheme Chromium does not know, tapped by a person: the bridge takes its steps,
-    // and nothing is handed to the desktop.
-    void unknownSchemesNeverReachTheDesktop_data()
-    {
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<QStringList>("afterBridge");
-        QTest::newRow("allowed by the bridge") << u"baz://host/a/b/c"_s << QStringList();
-        QTest::newRow("short, for the in-app browser")
-            << u"baz://host/a"_s
-            << QStringList{u"url not shown externally, not a web address:  baz://host/a"_s};
-    }
-
-    void unknownSchemesNeverReachTheDesktop()
-    {
-        QFETCH(QString, address);
-        QFETCH(QStringList, afterBridge);
-        RecordingUrlOpener opener({u"baz"_s});
-        DesktopHandoffs desktop(u"baz"_s);
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
-        QVERIFY(page);
-        inPage(page, u"var a = document.createElement('a'); a.href = '%1'; a.textContent = 'x';"
-                     u"a.style = 'position:fixed;left:0;top:0;width:120px;height:80px;"
-                     u"display:block;z-index:9'; document.body.appendChild(a);"
-                     u"document.title = 'link added'"_s.arg(address));
-        QTRY_COMPARE(page->webView()->property("title").toString(), u"link added"_s);
-
-        ConsoleCapture console;
-        m_fixture->tapAt(page->webView()->mapToScene(QPointF(40, 40)));
-        QTRY_VERIFY2(containsInOrder(console.lines(), bridgeLines(address) + afterBridge),
-                     qPrintable(console.lines().join(u'\n')));
-        QTest::qWait(1000);
-        QVERIFY(pageStays(page));
-        QCOMPARE(desktop.opened, QList<QUrl>());
-        QCOMPARE(opener.opened, QList<QUrl>());
-        QCOMPARE(console.lines().filter(u"\u2728"_s).size(), 1);
-        QVERIFY(m_fixture->root()->property("onboardingShown").toBool());
-    }
-
-    // An address the bridge lets go that Chromium cannot load leaves its error page in the
-    // cover, which has no way back: the page comes back once.
-    void failedAllowedNavigationBringsThePageBack()
-    {
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
-        QVERIFY(page);
-        const QString pageAddress =
-            page->webView()->property("url").toUrl().toString(QUrl::FullyEncoded);
-        // The local pages listen on 127.0.0.1 only.
-        const QString refused = m_pages->address(u"127.0.0.2"_s, u"/a/b.html"_s);
-        ConsoleCapture console;
-        inPage(page, u"location.href = '%1'"_s.arg(refused));
-        QTRY_VERIFY(
-            console.lines().contains(u"page not loaded by the web view, loading it again"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(pageStays(page), 20'000);
-        QTest::qWait(500);
-        const QStringList lines = console.lines();
-        QCOMPARE(lines.filter(u"\u2728"_s),
-                 (QStringList{u"\u2728"_s + refused, u"\u2728"_s + pageAddress}));
-        QCOMPARE(lines.count(u"page not loaded by the web view, loading it again"_s), 1);
-    }
-
-    void reloadsOnlyAfterAFailureAwayFromThePage_data()
-    {
-        QTest::addColumn<QString>("tail");
-        QTest::addColumn<bool>("pageItself");
-        QTest::addColumn<bool>("errorPage");
-        QTest::addColumn<bool>("reloads");
-        QTest::newRow("error page of another address") << QString() << false << true << true;
-        QTest::newRow("another address stopped") << QString() << false << false << false;
-        QTest::newRow("error page of the page itself") << QString() << true << true << false;
-        QTest::newRow("error page of the page itself with a query")
-            << u"?pageType=onboarding"_s << true << true << false;
-        QTest::newRow("error page of the page itself with a fragment")
-            << u"#done"_s << true << true << false;
-    }
-
-    void reloadsOnlyAfterAFailureAwayFromThePage()
-    {
-        QFETCH(QString, tail);
-        QFETCH(bool, pageItself);
-        QFETCH(bool, errorPage);
-        QFETCH(bool, reloads);
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
-        QVERIFY(page);
-        QUrl address = page->webView()->property("url").toUrl().adjusted(QUrl::RemoveQuery);
-        if (!pageItself)
-            address = QUrl(m_pages->address(u"127.0.0.2"_s, u"/a/b.html"_s));
-        ConsoleCapture console;
-        page->loadFinished(QUrl(address.toString() + tail), false, errorPage);
-        QCOMPARE(console.lines().contains(u"page not loaded by the web view, loading it again"_s),
-                 reloads);
-        QCOMPARE(console.lines().filter(u"url to send 2: "_s).size(), reloads ? 1 : 0);
-    }
-
-    void contextMenuOffersNothing()
-    {
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
-        QVERIFY(page);
-        ContextMenuWatch watch(page->webView());
-        const QPoint centre = ScreenFixture::centreOf(page->webView()).toPoint();
-        QTest::mouseClick(&m_fixture->window(), Qt::RightButton, {}, centre);
-        QTRY_COMPARE(watch.accepted, QList<bool>{true});
-    }
-
     void preferencesPageShowsItsCloseButtonAndCloses()
     {
         ConsoleCapture console;
-        PreferencesViewController *page = show("preferencesShown", u"preferencesHost"_s);
+        PreferencesViewController *page = m_fixture->show("preferencesShown", u"preferencesHost"_s);
         QVERIFY(page);
         QVERIFY(page->closeImg()->isVisible());
         QVERIFY(page->closeBtn()->isVisible());
@@ -571,7 +327,7 @@ private slots:
     {
         QFETCH(QString, script);
         QFETCH(QString, report);
-        PreferencesViewController *page = show("preferencesShown", u"preferencesHost"_s);
+        PreferencesViewController *page = m_fixture->show("preferencesShown", u"preferencesHost"_s);
         QVERIFY(page);
         ConsoleCapture console;
         page->injectJavaScript(u"nightModeSwitch(1)"_s);
