@@ -136,6 +136,14 @@ bool actOnPathWord(StepList &steps, const QString &word, const QString &data)
 
 } // namespace
 
+bool isHostedPageFile(const QString &address, const QString &pageFile)
+{
+    if (pageFile.isEmpty() || !address.startsWith(pageFile))
+        return false;
+    return address.size() == pageFile.size() || address.at(pageFile.size()) == u'?' ||
+           address.at(pageFile.size()) == u'#';
+}
+
 LinkBridgeHosts LinkBridgeHosts::build()
 {
     return {QString::fromUtf8(BrisvaleConfig::webHost),
@@ -170,6 +178,8 @@ LinkBridgeDecision decideLinkNavigation(const std::optional<QString> &address,
 
     if (actOnFixedAddress(steps, text, hosts, readings))
         return steps.decide(NavigationActionPolicy::cancel);
+    if (isHostedPageFile(text, readings.pageFile))
+        return steps.decide(NavigationActionPolicy::allow);
 
     const QStringList pieces = text.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (pieces.size() <= 3) {

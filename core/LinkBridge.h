@@ -51,6 +51,10 @@ struct LinkBridgeDecision {
 struct LinkBridgeReadings {
     std::function<bool()> isConnectedToInternet;
     std::function<QString()> webQueryString;
+    // The address of the hosted page's own file, without query or fragment; empty when the page
+    // has no file. Its pieces are folders of the person's disk (the login name among them), so
+    // they say nothing to the bridge.
+    QString pageFile = {};
 };
 
 // The hosted pages talk to the app through the addresses they navigate to. `address` is the
@@ -60,6 +64,10 @@ struct LinkBridgeReadings {
 LinkBridgeDecision decideLinkNavigation(const std::optional<QString> &address,
                                         const LinkBridgeHosts &hosts,
                                         const LinkBridgeReadings &readings);
+
+// Whether `address` is the hosted page's own file `pageFile` (given without query or fragment),
+// whatever query or fragment the address carries; never when `pageFile` is empty.
+bool isHostedPageFile(const QString &address, const QString &pageFile);
 
 // What the page host does for the steps that leave the decision: it presents, dismisses and
 // starts sign-in from itself.

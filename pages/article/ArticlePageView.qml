@@ -11,4 +11,7 @@ PageView {
     required property QtObject controller
 
     onNavigationRequested: request => view.controller.decideNavigation(request)
+    // An article is a page of the app, not a browser: no history moves, reloading or page
+    // source.
+    onContextMenuRequested: request => request.accepted = true
 }

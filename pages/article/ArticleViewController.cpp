@@ -4,6 +4,7 @@
 #include "Console.h"
 #include "InAppBrowser.h"
 #include "PercentEncoding.h"
+#include "ViewControllerScene.h"
 #include "WebViewCoordinator.h"
 
 #include <QColor>
@@ -44,7 +45,8 @@ void ArticleViewController::viewDidLoad()
             load(url);
     }
     // The page keeps the light appearance, also when the desktop is dark.
-    view()->setProperty("backgroundColor", QColor(Qt::white));
+    if (auto *scene = qobject_cast<ViewControllerScene *>(view()))
+        scene->setBackgroundColor(Qt::white);
 }
 
 void ArticleViewController::makePageView()

@@ -20,6 +20,9 @@ WebEngineView {
     profile: WebPages.profile
     settings.localContentCanAccessFileUrls: true
     settings.showScrollBars: false
+    // A tapped link of a scheme that Chromium does not know still reaches the bridge, which
+    // decides it as any other; the host never lets such an address leave for the desktop.
+    settings.unknownUrlSchemePolicy: WebEngineSettings.AllowUnknownUrlSchemesFromUserInteraction
 
     onNavigationRequested: request => {
         if (view.controller.decidePolicyForNavigation(request.url))
@@ -29,11 +32,14 @@ WebEngineView {
     }
     onLoadingChanged: loadingInfo => {
         if (loadingInfo.status !== WebEngineView.LoadStartedStatus)
-            view.controller.loadFinished(loadingInfo.url);
+            view.controller.loadFinished(loadingInfo.url,
+                                         loadingInfo.status === WebEngineView.LoadSucceededStatus,
+                                         loadingInfo.isErrorPage);
     }
-    // A link that asks for a window of its own opens here; its navigation is decided like any
-    // other.
-    onNewWindowRequested: request => view.url = request.requestedUrl
+    // The page has no window to give: the request is decided and nothing opens.
+    onNewWindowRequested: request => view.controller.decideNewWindow(request.requestedUrl)
+    // The page is the app's, not a browser's: no history moves, reloading or page source.
+    onContextMenuRequested: request => request.accepted = true
 
     Component.onCompleted: {
         const viewport = WebEngine.script();

@@ -2,6 +2,7 @@
 
 #include "AlertController.h"
 #include "AppInfo.h"
+#include "ArticleViewController.h"
 #include "Bundle.h"
 #include "Connectivity.h"
 #include "Console.h"
@@ -14,6 +15,20 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlComponent>
+
+namespace {
+
+// The schemes Chromium loads itself. Any other address that a navigation is allowed to reach is
+// handed to the desktop's program for its scheme.
+bool loadsInView(const QUrl &url)
+{
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("file"), QStringLiteral("about"),
+                                     QStringLiteral("data"), QStringLiteral("blob")};
+    return schemes.contains(url.scheme());
+}
+
+} // namespace
 
 PreferencesViewController::Services &PreferencesViewController::services()
 {
@@ -64,6 +79,7 @@ void PreferencesViewController::loadPage()
     QUrl address(encoded, QUrl::StrictMode);
     if (base) {
         address = QUrl::fromLocalFile(*base);
+        m_pageFile = address.toString(QUrl::FullyEncoded);
         address.setQuery(encoded.mid(1), QUrl::StrictMode);
     }
     const QString addressText = address.toString(QUrl::FullyEncoded);
@@ -83,6 +99,11 @@ void PreferencesViewController::loadPage()
 void PreferencesViewController::viewWillLayoutSubviews()
 {
     ViewController::viewWillLayoutSubviews();
+    runNightModeScript();
+}
+
+void PreferencesViewController::runNightModeScript()
+{
     const QString script = QStringLiteral("javascript:nightModeSwitch(") +
                            (AppInfo::isDarkMode() ? QStringLiteral("1") : QStringLiteral("2")) +
                            QLatin1Char(')');
@@ -156,21 +177,34 @@ bool PreferencesViewController::decidePolicyForNavigation(const QUrl &url)
     const LinkBridgeDecision decision =
         decideLinkNavigation(address, LinkBridgeHosts::build(),
                              {[] { return Connectivity::isConnectedToInternet(); },
-                              [] { return AppInfo::current().webQueryString(); }});
+                              [] { return AppInfo::current().webQueryString(); }, m_pageFile});
     bool allowed = false;
     carryOutLinkDecision(decision, *this, UserDefaults::standard(),
                          [&allowed](NavigationActionPolicy policy) {
                              allowed = policy == NavigationActionPolicy::allow;
                          });
-    return allowed;
+    return allowed && loadsInView(url);
 }
 
-void PreferencesViewController::loadFinished(const QUrl &url)
+void PreferencesViewController::decideNewWindow(const QUrl &url)
 {
-    if (url.toString(QUrl::FullyEncoded) != QStringLiteral("about:blank#blocked"))
-        return;
-    Console::print(QStringLiteral("page blocked by the web view, loading it again"));
-    loadPage();
+    decidePolicyForNavigation(url);
+}
+
+void PreferencesViewController::loadFinished(const QUrl &url, bool succeeded, bool errorPage)
+{
+    const QString address = url.toString(QUrl::FullyEncoded);
+    if (address == QStringLiteral("about:blank#blocked")) {
+        Console::print(QStringLiteral("page blocked by the web view, loading it again"));
+        loadPage();
+    } else if (errorPage && !isHostedPageFile(address, m_pageFile)) {
+        Console::print(QStringLiteral("page not loaded by the web view, loading it again"));
+        loadPage();
+    } else if (succeeded) {
+        // The layout passes run the script before the page has defined its function; now the
+        // page is there to take it.
+        runNightModeScript();
+    }
 }
 
 void PreferencesViewController::dismissAnimated()
@@ -180,11 +214,15 @@ void PreferencesViewController::dismissAnimated()
 
 void PreferencesViewController::presentArticle(const QString &urlString)
 {
-    ViewController *article = Storyboard::main(engine()).instantiateViewController(
+    ViewController *made = Storyboard::main(engine()).instantiateViewController(
         QStringLiteral("ArticleViewController"));
-    if (article == nullptr)
+    auto *article = qobject_cast<ArticleViewController *>(made);
+    if (article == nullptr) {
+        // A scene of another class has no address to take.
+        delete made;
         return;
-    article->setProperty("urlString", urlString);
+    }
+    article->setUrlString(urlString);
     present(article);
 }
 

@@ -57,12 +57,19 @@ public:
     static QString viewportScript();
 
     // The page's web view asks for each navigation's answer; it is given before this returns.
+    // An address that the bridge allows but Chromium does not load itself is refused all the
+    // same, since Chromium would hand it to a program of the desktop.
     Q_INVOKABLE bool decidePolicyForNavigation(const QUrl &url);
-    // Each load that the page's web view finished. Chromium replaces the page, without asking
-    // for a decision, by its own empty "about:blank#blocked" when a link is longer than its
-    // address limit; the page is loaded again then, since the onboarding cover has no other way
-    // out.
-    Q_INVOKABLE void loadFinished(const QUrl &url);
+    // A window that the page asks for: the bridge decides its address as it decides a link, and
+    // nothing loads, since the page's view has no window to give.
+    Q_INVOKABLE void decideNewWindow(const QUrl &url);
+    // Each load that the page's web view finished: `succeeded` for a page that is there,
+    // `errorPage` when Chromium shows its error page in its place. The page has no way back of
+    // its own, so the page is loaded again when Chromium shows its empty "about:blank#blocked"
+    // (a link longer than its address limit, replaced without asking for a decision) or its
+    // error page for an address the bridge let go; never for a failed load of the page itself,
+    // which would only fail again.
+    Q_INVOKABLE void loadFinished(const QUrl &url, bool succeeded, bool errorPage);
     // The outcome of an injected script, as `wrappedScript` reports it.
     Q_INVOKABLE void reportScriptResult(const QVariant &result) const;
 
@@ -91,8 +98,13 @@ protected:
     void viewWillLayoutSubviews() override;
 
 private:
+    // Tells the page the appearance through its nightModeSwitch.
+    void runNightModeScript();
+
     QPointer<QQuickItem> m_webV;
     QPointer<QQuickItem> m_closeImg;
     QPointer<QQuickItem> m_closeBtn;
     QPointer<QQuickItem> m_webView;
+    // The address of the page's file, without query; empty while no page file was loaded.
+    QString m_pageFile;
 };

@@ -109,6 +109,8 @@ class TestLinkBridge : public QObject {
 private slots:
     void decidesEveryLink_data();
     void decidesEveryLink();
+    void readsNoPathWordInThePageFile_data();
+    void readsNoPathWordInThePageFile();
     void requestWithoutAddressIsCancelledSilently();
     void carriesOutStepsBeforeTheOneAnswer();
     void hostileDataStoresOnlyWhatReadsBack_data();
@@ -275,6 +277,61 @@ void TestLinkBridge::decidesEveryLink()
 
     QCOMPARE(describe(decision.steps), steps);
     QCOMPARE(decision.policy, policy);
+}
+
+void TestLinkBridge::readsNoPathWordInThePageFile_data()
+{
+    QTest::addColumn<QString>("pageFile");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("ownFile");
+
+    const QString underSkip =
+        QStringLiteral("file:///home/skip/.local/share/Brisvale/Resources/onboarding.html");
+    const QString underOnboarding =
+        QStringLiteral("file:///home/onboarding/.local/share/Brisvale/Resources/onboarding.html");
+    QTest::newRow("own file under a folder named skip, with its query")
+        << underSkip << underSkip + QStringLiteral("?lang=en&pageType=onboarding") << true;
+    QTest::newRow("own file under a folder named onboarding, with its query")
+        << underOnboarding << underOnboarding + QStringLiteral("?lang=en&pageType=onboarding")
+        << true;
+    QTest::newRow("own file with a fragment")
+        << underSkip << underSkip + QStringLiteral("#subject") << true;
+    QTest::newRow("own file bare") << underSkip << underSkip << true;
+    QTest::newRow("own file too short for a word")
+        << QStringLiteral("file:///onboarding.html")
+        << QStringLiteral("file:///onboarding.html?pageType=onboarding") << true;
+    // Every other address is read as before, its word included.
+    QTest::newRow("another file beside it")
+        << underSkip
+        << QStringLiteral("file:///home/skip/.local/share/Brisvale/Resources/other.html") << false;
+    QTest::newRow("a longer name starting with the own file's")
+        << underSkip << underSkip + QStringLiteral("x?lang=en") << false;
+    QTest::newRow("the web host's skip link")
+        << underSkip << web + QStringLiteral("/skip/%7B%7D") << false;
+    QTest::newRow("no own file known")
+        << QString() << underSkip + QStringLiteral("?lang=en") << false;
+}
+
+void TestLinkBridge::readsNoPathWordInThePageFile()
+{
+    QFETCH(QString, pageFile);
+    QFETCH(QString, address);
+    QFETCH(bool, ownFile);
+
+    LinkBridgeReadings withFile = readings(true);
+    withFile.pageFile = pageFile;
+    const LinkBridgeDecision decision = decideLinkNavigation(address, hosts, withFile);
+
+    if (ownFile) {
+        QCOMPARE(describe(decision.steps), plain(address, {}));
+        QCOMPARE(decision.policy, NavigationActionPolicy::allow);
+    } else {
+        const LinkBridgeDecision unchanged = decideLinkNavigation(address, hosts, readings(true));
+        QCOMPARE(describe(decision.steps), describe(unchanged.steps));
+        QCOMPARE(decision.policy, unchanged.policy);
+        // The word was read: each of these closes the page.
+        QVERIFY(describe(decision.steps).contains(QStringLiteral("dismiss")));
+    }
 }
 
 void TestLinkBridge::requestWithoutAddressIsCancelledSilently()

@@ -4,6 +4,7 @@
 #include "AppDataSingleton.h"
 #include "AppDriver.h"
 #include "BrisvaleApp.h"
+#include "ComparisonSlider.h"
 #include "Console.h"
 #include "HostedPageDriver.h"
 #include "PreferencesViewController.h"
@@ -205,14 +206,14 @@ bool firstLaunch(AppDriver &driver, AppData &appData, QQuickWindow &window)
 
     // Drag the divider a third of the way to the right.
     QQuickItem *area = driver.waitForItem(QStringLiteral("comparisonArea"));
-    QObject *slider = driver.findObject(QStringLiteral("slider"));
+    auto *slider = qobject_cast<ComparisonSlider *>(driver.findObject(QStringLiteral("slider")));
     if (area == nullptr || slider == nullptr) {
         AppDriver::fail(QStringLiteral("no comparison area"));
         return false;
     }
-    const QPointF before = slider->property("location").toPointF();
+    const QPointF before = slider->location();
     driver.drag(area, before, before + QPointF(area->width() / 3, 0));
-    const QPointF after = slider->property("location").toPointF();
+    const QPointF after = slider->location();
     if (after.x() <= before.x() + 20) {
         AppDriver::fail(QStringLiteral("the divider did not follow the drag"));
         return false;

@@ -1,9 +1,11 @@
 #include "ArticleViewController.h"
+#include "ContextMenuWatch.h"
 #include "DeeplinkHandler.h"
 #include "InAppBrowser.h"
 #include "LocalPages.h"
 #include "Storyboard.h"
 #include "TestSupport.h"
+#include "ViewControllerScene.h"
 #include "WebHostServer.h"
 
 #include "WebPagesSetup.h"
@@ -157,7 +159,21 @@ private slots:
         QVERIFY(article != nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(title(article->pageView()), u"Terms of Use"_s, 20'000);
         QCOMPARE(console.lines(), decision(terms, webHostAllowed));
-        QCOMPARE(article->view()->property("backgroundColor").value<QColor>(), QColor(Qt::white));
+        auto *scene = qobject_cast<ViewControllerScene *>(article->view());
+        QVERIFY(scene != nullptr);
+        QCOMPARE(scene->backgroundColor(), QColor(Qt::white));
+    }
+
+    void contextMenuOffersNothing()
+    {
+        ArticleViewController *article = openArticle(webHostPage(u"/wellness/terms.php"_s));
+        QVERIFY(article != nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(title(article->pageView()), u"Terms of Use"_s, 20'000);
+        ContextMenuWatch watch(article->pageView());
+        const QRectF area =
+            article->pageView()->mapRectToScene(QRectF(QPointF(), article->pageView()->size()));
+        QTest::mouseClick(&m_window, Qt::RightButton, {}, area.center().toPoint());
+        QTRY_COMPARE(watch.accepted, QList<bool>{true});
     }
 
     void decidesEveryLinkOnce_data()

@@ -1,16 +1,22 @@
 #include "AppInfo.h"
+#include "ArticleViewController.h"
 #include "BrisvaleConfig.h"
+#include "Connectivity.h"
 #include "Documents.h"
 #include "Haptics.h"
+#include "PageHostScene.h"
 #include "PercentEncoding.h"
 #include "PreferencesViewController.h"
-#include "ScreenFixture.h"
+#include "Storyboard.h"
 #include "TestSupport.h"
 #include "TextHelpers.h"
 #include "UserDefaults.h"
-#include "ViewControllerHost.h"
+#include "WebHostServer.h"
 
 #include "WebPagesSetup.h"
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -25,61 +31,15 @@ namespace {
 
 const QString webAddress = u"http://"_s + QString::fromUtf8(BrisvaleConfig::webHost);
 
-bool containsInOrder(const QStringList &lines, const QStringList &expected)
-{
-    qsizetype from = 0;
-    for (const QString &line : expected) {
-        from = lines.indexOf(line, from);
-        if (from < 0)
-            return false;
-        ++from;
-    }
-    return true;
-}
-
 } // namespace
 
 class TestPageHost : public QObject {
     Q_OBJECT
 
     TemporaryDataHome m_home;
-    std::unique_ptr<ScreenFixture> m_fixture;
-
-    PreferencesViewController *host(const QString &name) const
-    {
-        auto *representable = qobject_cast<ViewControllerHost *>(m_fixture->find(name));
-        return representable != nullptr
-                   ? qobject_cast<PreferencesViewController *>(representable->viewController())
-                   : nullptr;
-    }
-
-    // Shows a page by its flag and waits until the page file has loaded in it.
-    PreferencesViewController *show(const char *flag, const QString &name)
-    {
-        m_fixture->root()->setProperty(flag, true);
-        PreferencesViewController *shown = nullptr;
-        const bool loaded = QTest::qWaitFor(
-            [&] {
-                shown = host(name);
-                return shown != nullptr && shown->webView() != nullptr &&
-                       shown->webView()->property("url").toUrl().isLocalFile() &&
-                       !shown->webView()->property("loading").toBool() &&
-                       shown->webView()->property("title").toString() == u"Brisvale"_s;
-            },
-            20'000);
-        return loaded ? shown : nullptr;
-    }
-
-    // Runs `script` in the page, as the page's own code would.
-    static void inPage(PreferencesViewController *page, const QString &script)
-    {
-        QMetaObject::invokeMethod(page->webView(), "runJavaScript", Q_ARG(QString, script));
-    }
-
-    static void click(PreferencesViewController *page, const QString &selector)
-    {
-        inPage(page, u"document.querySelector('%1').click()"_s.arg(selector));
-    }
+    std::unique_ptr<PageHostScene> m_fixture;
+    // The app's web host at the build's address, for the terms and privacy pages.
+    WebHostServer m_webHost{WebHostServer::builtCertificate(), WebHostServer::builtKey()};
 
 public:
     static void initMain() { prepareApplicationForWebPages(); }
@@ -87,16 +47,17 @@ public:
 private slots:
     void initTestCase()
     {
-        m_fixture = std::make_unique<ScreenFixture>(
-            QUrl(u"qrc:/Brisvale/PageScenes/scenes/PageHostScene.qml"_s));
+        m_fixture = std::make_unique<PageHostScene>();
         QVERIFY2(m_fixture->isReady(), qPrintable(m_fixture->errors()));
+        const QString webHost = QString::fromUtf8(BrisvaleConfig::webHost);
+        QVERIFY(m_webHost.listen(quint16(webHost.section(u':', -1).toUInt())) != 0);
+        Storyboard::registerClass<ArticleViewController>();
     }
 
     void cleanup()
     {
-        m_fixture->root()->setProperty("onboardingShown", false);
-        m_fixture->root()->setProperty("preferencesShown", false);
-        QTRY_VERIFY(host(u"onboardingHost"_s) == nullptr && host(u"preferencesHost"_s) == nullptr);
+        QVERIFY(m_fixture->closeAll());
+        setDarkAppearance(false);
         UserDefaults::standard().remove(u"onboardPrefs"_s);
         UserDefaults::standard().remove(u"userPersonaFromOnboarding"_s);
     }
@@ -104,7 +65,7 @@ private slots:
     void onboardingLoadsThePageFileWithoutCloseControls()
     {
         ConsoleCapture console;
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
         QVERIFY(!page->closeImg()->isVisible());
         QVERIFY(!page->closeBtn()->isVisible());
@@ -137,7 +98,7 @@ private slots:
     void onboardingWalkedByItsOwnControlsStoresTheAnswersAndCloses()
     {
         HapticsRecorder haptics;
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
         click(page, u"#startBtn"_s);
         click(page, u"[data-answer=portraits]"_s);
@@ -158,7 +119,7 @@ private slots:
 
     void skipWithBadDataClosesAndStoresNothing()
     {
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
         inPage(page, u"location.href = '%1/skip/not-json'"_s.arg(webAddress));
         QTRY_VERIFY(!m_fixture->root()->property("onboardingShown").toBool());
@@ -177,7 +138,7 @@ private slots:
     void hostileAddressesGetOneAnswerEach()
     {
         QFETCH(QString, tail);
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
         ConsoleCapture console;
         inPage(page, u"location.href = '%1%2'"_s.arg(webAddress, tail));
@@ -204,7 +165,7 @@ private slots:
     {
         QFETCH(int, length);
         QFETCH(bool, stored);
-        PreferencesViewController *page = show("onboardingShown", u"onboardingHost"_s);
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
         ConsoleCapture console;
         inPage(page,
@@ -233,10 +194,113 @@ private slots:
         QCOMPARE(console.lines().filter(u"\u2728"_s).size(), 1);
     }
 
+    // The page's own links to the terms and privacy pages, tapped in the account step.
+    void legalLinksShowTheirPageFromTheWebHost_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("pageTitle");
+        QTest::newRow("terms") << u"#termsLink"_s << u"/wellness/terms.php?"_s << u"Terms of Use"_s;
+        QTest::newRow("privacy") << u"#privacyLink"_s << u"/wellness/privacy.php?"_s
+                                 << u"Privacy Policy"_s;
+    }
+
+    void legalLinksShowTheirPageFromTheWebHost()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, path);
+        QFETCH(QString, pageTitle);
+        // Loopback alone, as in a network namespace of its own, is no network to the desktop's
+        // monitor: the links then show the offline alert.
+        if (!Connectivity::isConnectedToInternet())
+            QSKIP("The desktop reports no network (give the namespace a default route)");
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
+        QVERIFY(page);
+        click(page, u"#startBtn"_s);
+        click(page, u"[data-answer=portraits]"_s);
+        click(page, u"#subjectNext"_s);
+        click(page, u"[data-answer=printing]"_s);
+        click(page, u"#purposeNext"_s);
+        QTRY_COMPARE(
+            answer(page, u"document.querySelector('%1').getClientRects().length"_s.arg(link)),
+            u"1"_s);
+        click(page, link);
+
+        ArticleViewController *article = nullptr;
+        QTRY_VERIFY((article = qobject_cast<ArticleViewController *>(
+                         page->presentedViewController())) != nullptr);
+        QCOMPARE(article->urlString(),
+                 u"https://"_s + m_webHost.host() + path + AppInfo::current().webQueryString());
+        QTRY_COMPARE_WITH_TIMEOUT(article->pageView()->property("title").toString(), pageTitle,
+                                  20'000);
+        article->sendAction(u"close:"_s);
+        QTRY_VERIFY(page->presentedViewController() == nullptr);
+        QVERIFY(m_fixture->pageStays(page));
+    }
+
+    // A page file under a folder named like one of the bridge's words, as a person's login name
+    // puts it in the page's address.
+    void pageFileUnderAFolderNamedLikeAWordLoadsAndStays_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("skip") << u"skip"_s;
+        QTest::newRow("onboarding") << u"onboarding"_s;
+    }
+
+    void pageFileUnderAFolderNamedLikeAWordLoadsAndStays()
+    {
+        QFETCH(QString, folder);
+        // The word is the address's third piece: the second folder from the root.
+        const QString named = QDir::tempPath().section(u'/', 0, 1) + u'/' + folder;
+        QVERIFY(QDir().mkpath(named));
+        // Left for whoever else uses it, unless it is empty.
+        const auto removeNamed = qScopeGuard([&] { QDir().rmdir(named); });
+        QTemporaryDir home(named + u"/tst_pagehost-XXXXXX"_s);
+        QVERIFY(home.isValid());
+        const QByteArray previous = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", previous); });
+
+        ConsoleCapture console;
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
+        QVERIFY(page);
+        QVERIFY(page->webView()->property("url").toUrl().toLocalFile().startsWith(home.path()));
+        QTest::qWait(500);
+        QVERIFY(m_fixture->pageStays(page));
+        QVERIFY(!UserDefaults::standard().contains(u"onboardPrefs"_s));
+        const QString address =
+            page->webView()->property("url").toUrl().toString(QUrl::FullyEncoded);
+        QVERIFY2(containsInOrder(console.lines(), bridgeLines(address)),
+                 qPrintable(console.lines().join(u'\n')));
+    }
+
+    // The page finds the dark appearance from the app's script once it is there; the layout
+    // passes before that fail as they always did.
+    void nightModeReachesTheLoadedPage()
+    {
+        setDarkAppearance(true);
+        ConsoleCapture console;
+        PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
+        QVERIFY(page);
+        QTRY_COMPARE(answer(page, u"document.documentElement.dataset.theme"_s), u"dark"_s);
+        const QStringList lines = console.lines();
+        const QString run = u"injecting js - javascript:nightModeSwitch(1)"_s;
+        const QStringList failures = lines.filter(u"js exception: "_s);
+        QVERIFY2(failures.contains(u"js exception: nightModeSwitch is not defined"_s),
+                 qPrintable(lines.join(u'\n')));
+        // The run after the load is the last one, and nothing failed after it.
+        const qsizetype lastRun = lines.lastIndexOf(run);
+        QVERIFY(lastRun > 0);
+        QCOMPARE(lines.at(lastRun - 1), u"javascript:nightModeSwitch(1)"_s);
+        QVERIFY2(lines.mid(lastRun).filter(u"js exception: "_s).isEmpty(),
+                 qPrintable(lines.join(u'\n')));
+        QCOMPARE(lines.count(run), failures.size() + 1);
+    }
+
     void preferencesPageShowsItsCloseButtonAndCloses()
     {
         ConsoleCapture console;
-        PreferencesViewController *page = show("preferencesShown", u"preferencesHost"_s);
+        PreferencesViewController *page = m_fixture->show("preferencesShown", u"preferencesHost"_s);
         QVERIFY(page);
         QVERIFY(page->closeImg()->isVisible());
         QVERIFY(page->closeBtn()->isVisible());
@@ -263,7 +327,7 @@ private slots:
     {
         QFETCH(QString, script);
         QFETCH(QString, report);
-        PreferencesViewController *page = show("preferencesShown", u"preferencesHost"_s);
+        PreferencesViewController *page = m_fixture->show("preferencesShown", u"preferencesHost"_s);
         QVERIFY(page);
         ConsoleCapture console;
         page->injectJavaScript(u"nightModeSwitch(1)"_s);

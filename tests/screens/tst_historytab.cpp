@@ -2,7 +2,10 @@
 #include "Console.h"
 #include "Documents.h"
 #include "Haptics.h"
+#include "HistoryPicture.h"
+#include "HistoryTabState.h"
 #include "ImageCoding.h"
+#include "ResultViewState.h"
 #include "ScreenFixture.h"
 #include "TestSupport.h"
 #include "UserDefaults.h"
@@ -31,7 +34,6 @@ QString upscaledName(int number)
     return QStringLiteral("%1_upscaled.png").arg(number);
 }
 
-constexpr int readyStatus = 2; // HistoryPicture.Ready
 constexpr qreal cellPadding = 16;
 constexpr qreal pictureHeight = 200;
 constexpr qreal rowSpacing = 8;
@@ -49,9 +51,9 @@ class TestHistoryTab : public QObject {
     QQuickItem *find(const QString &name) const { return m_screen->find(name); }
     QQuickItem *grid() const { return find(QStringLiteral("historyGrid")); }
     QQuickItem *cell(int index) const { return find(QStringLiteral("historyCell%1").arg(index)); }
-    QQuickItem *picture(int index) const
+    HistoryPicture *picture(int index) const
     {
-        return find(QStringLiteral("historyPicture%1").arg(index));
+        return qobject_cast<HistoryPicture *>(find(QStringLiteral("historyPicture%1").arg(index)));
     }
 
     // Stores results 0 .. count - 1, oldest first, with the files of `onDisk` only, and makes
@@ -85,13 +87,12 @@ class TestHistoryTab : public QObject {
     }
 
     // Brings cell `index` into view and waits for its picture; null when none comes.
-    QQuickItem *shownPicture(int index)
+    HistoryPicture *shownPicture(int index)
     {
         QMetaObject::invokeMethod(grid(), "positionViewAtIndex", Q_ARG(int, index),
                                   Q_ARG(int, 4 /* ListView.Contain */));
         const bool ready = QTest::qWaitFor([&] {
-            return picture(index) != nullptr &&
-                   picture(index)->property("status").toInt() == readyStatus;
+            return picture(index) != nullptr && picture(index)->status() == HistoryPicture::Ready;
         });
         QQuickTest::qWaitForPolish(&m_screen->window());
         return ready ? picture(index) : nullptr;
@@ -145,14 +146,13 @@ private slots:
         QTRY_COMPARE(grid()->property("count").toInt(), count);
         for (int index = 0; index < count; ++index) {
             const int number = count - 1 - index;
-            QQuickItem *shown = shownPicture(index);
+            HistoryPicture *shown = shownPicture(index);
             QVERIFY(shown != nullptr);
             const QRectF frame = shown->mapRectToItem(grid(), shown->boundingRect());
             QCOMPARE(frame.x(), cellPadding);
             QCOMPARE(frame.width(), grid()->width() - 2 * cellPadding);
             QCOMPARE(frame.height(), pictureHeight);
-            QCOMPARE(shown->property("location").toString(),
-                     Documents::filePath(upscaledName(number)));
+            QCOMPARE(shown->location(), Documents::filePath(upscaledName(number)));
             QVERIFY2(isNear(colourOnScreen(shown), colours[number]),
                      qPrintable(colourOnScreen(shown).name()));
             const bool last = index == count - 1;
@@ -225,12 +225,14 @@ private slots:
         QQuickItem *shown = shownPicture(1);
         QVERIFY(shown != nullptr);
         const ImagePairModel tapped = appData().imagePairs().at(1);
-        QObject *historyState = m_screen->findObject(QStringLiteral("historyState"));
+        auto *historyState =
+            qobject_cast<HistoryTabState *>(m_screen->findObject(QStringLiteral("historyState")));
+        QVERIFY(historyState != nullptr);
         QStringList lines;
         bool openWhilePrinting = false;
         const Console::Sink previous = Console::setSink([&](const QString &line) {
             if (lines.isEmpty())
-                openWhilePrinting = historyState->property("showResultView").toBool();
+                openWhilePrinting = historyState->showResultView();
             lines.append(line);
         });
         m_screen->tap(shown);
@@ -241,9 +243,11 @@ private slots:
         QObject *cover = m_screen->findObject(QStringLiteral("resultCover"));
         QTRY_VERIFY(cover->property("isShown").toBool());
         QTRY_VERIFY(m_screen->findObject(QStringLiteral("resultState")) != nullptr);
-        QObject *resultState = m_screen->findObject(QStringLiteral("resultState"));
-        QCOMPARE(resultState->property("imagePair").value<ImagePairModel>(), tapped);
-        QTRY_VERIFY(!resultState->property("isLoading").toBool());
+        auto *resultState =
+            qobject_cast<ResultViewState *>(m_screen->findObject(QStringLiteral("resultState")));
+        QVERIFY(resultState != nullptr);
+        QCOMPARE(resultState->imagePair().value<ImagePairModel>(), tapped);
+        QTRY_VERIFY(!resultState->isLoading());
     }
 
     void aFileGoneIsNoticedAtTheNextReload()
@@ -320,7 +324,7 @@ private slots:
         tab->setVisible(true);
         QTest::qWait(100);
         QCOMPARE(grid()->property("contentY").toReal(), place);
-        QTRY_COMPARE(picture(3)->property("status").toInt(), readyStatus);
+        QTRY_COMPARE(picture(3)->status(), HistoryPicture::Ready);
     }
 
     void reloadsEachTimeItIsShown()

@@ -1,6 +1,8 @@
 #include "AppDataSingleton.h"
+#include "ComparisonSlider.h"
 #include "Documents.h"
 #include "PhotoAccessPrompt.h"
+#include "ResultViewState.h"
 #include "ScreenFixture.h"
 #include "TestSupport.h"
 #include "UserDefaults.h"
@@ -53,8 +55,14 @@ class TestResultView : public QObject {
 
     AppData &appData() { return *AppDataSingleton::create(nullptr, nullptr); }
     QQuickItem *find(const char *name) const { return m_screen->find(QString::fromLatin1(name)); }
-    QObject *slider() const { return m_screen->findObject(QStringLiteral("slider")); }
-    QObject *screenState() const { return m_screen->findObject(QStringLiteral("resultState")); }
+    ComparisonSlider *slider() const
+    {
+        return qobject_cast<ComparisonSlider *>(m_screen->findObject(QStringLiteral("slider")));
+    }
+    ResultViewState *screenState() const
+    {
+        return qobject_cast<ResultViewState *>(m_screen->findObject(QStringLiteral("resultState")));
+    }
     bool shown() const { return m_screen->root()->property("shown").toBool(); }
     QStringList savedFiles() const
     {
@@ -72,12 +80,12 @@ class TestResultView : public QObject {
         m_screen->root()->setProperty("pair", QVariant::fromValue(pair));
         m_screen->root()->setProperty("shown", true);
         QTRY_VERIFY(screenState() != nullptr);
-        QTRY_VERIFY(!screenState()->property("isLoading").toBool());
+        QTRY_VERIFY(!screenState()->isLoading());
         QTRY_COMPARE(find("coverPanel")->y(), 0.0);
     }
 
     QPointF handleCentre() const { return ScreenFixture::centreOf(find("handle")); }
-    qreal maskWidth() const { return slider()->property("maskWidth").toReal(); }
+    qreal maskWidth() const { return slider()->maskWidth(); }
     QRectF sceneRect(const char *name) const
     {
         const QQuickItem *item = find(name);
@@ -129,7 +137,7 @@ private slots:
         // The area and its paddings (16 around, 28 more below) keep the aspect 0.7.
         QCOMPARE((width + 32) / (height + 60), 0.7);
         QCOMPARE(width, ScreenFixture::windowWidth - 64.0);
-        QTRY_COMPARE(slider()->property("location").toPointF(), QPointF(width / 2, height / 2));
+        QTRY_COMPARE(slider()->location(), QPointF(width / 2, height / 2));
         QCOMPARE(maskWidth(), width / 2);
         QCOMPARE(find("upscaledStrip")->x(), width / 2);
         QVERIFY(find("originalPicture")->isVisible());
@@ -237,8 +245,8 @@ private slots:
         QCOMPARE(maskWidth(), area->width() - 100);
         QCOMPARE(find("upscaledStrip")->x(), 100.0);
         QCOMPARE(find("divider")->x() + find("divider")->width() / 2, 100.0);
-        QVERIFY(screenState()->property("hasOriginalImage").toBool());
-        QVERIFY(screenState()->property("hasUpscaledImage").toBool());
+        QVERIFY(screenState()->hasOriginalImage());
+        QVERIFY(screenState()->hasUpscaledImage());
         QVERIFY(!find("originalPlaceholder")->isVisible());
         QCOMPARE(console.lines(), QStringList());
     }

@@ -3,6 +3,7 @@
 #include "ScreenFixture.h"
 #include "TestSupport.h"
 #include "UpscaleServer.h"
+#include "UpscaleTabState.h"
 
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -132,9 +133,10 @@ private slots:
     {
         qputenv("BRISVALE_PICK_FILE", "");
         m_screen->tap(find("selectButton"));
-        QTRY_VERIFY(!m_screen->findObject(QStringLiteral("tabActions"))
-                         ->property("isImagePickerPresented")
-                         .toBool());
+        auto *tabActions =
+            qobject_cast<UpscaleTabState *>(m_screen->findObject(QStringLiteral("tabActions")));
+        QVERIFY(tabActions != nullptr);
+        QTRY_VERIFY(!tabActions->isImagePickerPresented());
         QVERIFY(find("selectButton")->isEnabled());
         QVERIFY(!appData().hasSelectedImage());
         checkSelectState();

@@ -2,6 +2,7 @@
 // of the phone's size: how long each step of the drag takes to reach the screen, and whether the
 // documents directory is touched while the finger moves (it must not be).
 
+#include "ComparisonSlider.h"
 #include "Documents.h"
 #include "ImagePairModel.h"
 #include "ResultScreenWindow.h"
@@ -147,7 +148,7 @@ int main(int argc, char *argv[])
     appearing.start();
     window.show();
     QObject *state = root->findChild<QObject *>(QStringLiteral("resultState"));
-    QObject *slider = root->findChild<QObject *>(QStringLiteral("slider"));
+    auto *slider = root->findChild<ComparisonSlider *>(QStringLiteral("slider"));
     if (state == nullptr || slider == nullptr ||
         !waitUntil([&] { return screen.picturesReady(); }, 120000)) {
         std::fprintf(stderr, "the result screen did not show both pictures\n");
@@ -192,7 +193,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         stepTimes.push_back(milliseconds);
-        if (std::abs(slider->property("location").toPointF().x() - x) > 0.01)
+        if (std::abs(slider->location().x() - x) > 0.01)
             ++dividerMisses;
     }
     sendMouse(window, QEvent::MouseButtonRelease,
