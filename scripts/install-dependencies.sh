@@ -14,7 +14,7 @@ packages=(
     qml6-module-qt5compat-graphicaleffects qml6-module-qtquick-dialogs
     qml6-module-qt-labs-folderlistmodel qt6-webengine-dev qml6-module-qtwebengine
     fonts-inter fonts-noto-core fonts-noto-cjk bootstrap-icons xvfb xauth libgl1-mesa-dri
-    libjpeg62-turbo-dev libvips-tools hyperfine openssl xdg-utils curl
+    libjpeg62-turbo-dev libvips-tools hyperfine openssl xdg-utils curl iproute2
 )
 
 missing=()
