@@ -19,26 +19,76 @@ Item {
         { image: "history-tab-Icon", title: "History" },
         { image: "settings-tab-Icon", title: "Settings" }
     ]
+    // A launch that opens on the onboarding cover shows its page first: the cover hides the whole
+    // window, so the pages and the tab bar under it are made and drawn only once the window has
+    // rested with the page on show, to be ready before the cover goes, or when the cover goes.
+    property bool mainScreenShown: false
 
     // How much of each page's bottom the tab bar hides; the pages keep what must be tapped clear
     // of it.
     readonly property real tabBarInset: height - tabBar.y
 
-    Component.onCompleted: AppData.reloadHistory()
+    function showMainScreen(): void {
+        if (mainScreenShown)
+            return;
+        mainScreenShown = true;
+        AppData.reloadHistory();
+    }
+
+    Component.onCompleted: {
+        if (!AppData.showOnboardingLegacy)
+            showMainScreen();
+    }
+
+    Connections {
+        target: AppData
+
+        function onShowOnboardingLegacyChanged(): void {
+            if (!AppData.showOnboardingLegacy)
+                root.showMainScreen();
+        }
+    }
+
+    // The window rests once no frame has been swapped for a second.
+    Timer {
+        id: resting
+
+        interval: 1000
+        running: !root.mainScreenShown
+        onTriggered: root.showMainScreen()
+    }
+
+    Connections {
+        target: root.mainScreenShown ? null : root.Window.window
+
+        function onFrameSwapped(): void {
+            resting.restart();
+        }
+    }
 
     Item {
         id: pages
 
         anchors.fill: parent
+        visible: root.mainScreenShown
         // The app's tint, for the controls of the pages that take no colour of their own; the
         // tab bar keeps its own colours.
         palette.highlight: Theme.hex("#2B678C")
 
-        UpscaleTab {
+        LazyPage {
+            id: upscalePage
+
             objectName: "upscalePage"
             anchors.fill: parent
-            bottomInset: root.tabBarInset
             visible: AppData.tabSelection === 0
+            source: "../upscale/UpscaleTab.qml"
+
+            Binding {
+                target: upscalePage.item
+                property: "bottomInset"
+                value: root.tabBarInset
+                when: upscalePage.item !== null
+            }
         }
 
         LazyPage {
@@ -82,6 +132,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 10
+        visible: root.mainScreenShown
         backdrop: pages
         tabSelection: TwoWayBinding {
             target: AppData
@@ -92,6 +143,9 @@ Item {
 
     FullScreenCover {
         objectName: "onboardingCover"
+        // The page fills the cover and paints its own background; until it does, the window's
+        // white shows, the same as the cover's would, without a drawing of its own to compile.
+        presentationBackground: "transparent"
         isPresented: TwoWayBinding {
             target: AppData
             property: "showOnboardingLegacy"

@@ -101,8 +101,20 @@ private slots:
         open();
         QVERIFY(appData().showOnboardingLegacy());
         QTRY_VERIFY(isShown(QStringLiteral("onboardingCover")));
+        // Up from the launch on, the cover is in place at once, and nothing under it is made or
+        // drawn before its page.
+        QQuickItem *panel = find(QStringLiteral("coverPanel"));
+        QCOMPARE(panel->y(), 0.0);
+        QVERIFY(!find(QStringLiteral("tabBar"))->isVisible());
+        for (const QString &name : pages)
+            QCOMPARE(find(name)->property("item").value<QObject *>(), nullptr);
         PreferencesViewController *page = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((page = loadedOnboardingPage()) != nullptr, 20000);
+        // Once the window rests with the page on show, the main screen is made under the cover,
+        // so that it is there when the cover goes.
+        QTRY_VERIFY(find(QStringLiteral("upscalePage"))->property("item").value<QObject *>() !=
+                    nullptr);
+        QVERIFY(find(QStringLiteral("tabBar"))->isVisible());
         // One cover, one page host, one load of its page.
         const QStringList lines = launch.lines();
         QCOMPARE(std::count_if(lines.cbegin(), lines.cend(),
@@ -111,8 +123,7 @@ private slots:
                                }),
                  1);
         // The cover and the page in it lie over the whole window, tab bar included.
-        QQuickItem *panel = find(QStringLiteral("coverPanel"));
-        QTRY_COMPARE(panel->y(), 0.0);
+        QCOMPARE(panel->y(), 0.0);
         QCOMPARE(panel->height(), qreal(ScreenFixture::windowHeight));
         QCOMPARE(page->webView()->mapRectToScene(page->webView()->boundingRect()),
                  QRectF(0, 0, ScreenFixture::windowWidth, ScreenFixture::windowHeight));

@@ -7,8 +7,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QThread>
@@ -45,42 +47,80 @@ QList<QByteArray> statFields(qint64 pid)
     return text.mid(text.lastIndexOf(')') + 2).split(' ');
 }
 
-// User and system CPU seconds of a process so far.
-double cpuSeconds(qint64 pid)
+// User and system CPU seconds of a process so far, with those of its children that have ended.
+double processCpuSeconds(qint64 pid)
 {
     const QList<QByteArray> fields = statFields(pid);
-    if (fields.size() < 13)
+    if (fields.size() < 15)
         return 0;
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    qint64 ticks = 0;
+    for (int field = 11; field <= 14; ++field)
+        ticks += fields[field].toLongLong();
+    return double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
 
-// Processes descending from `pid` whose command is one of Qt WebEngine's helpers.
-int webEngineDescendants(qint64 pid)
+// `pid` and every process descending from it.
+QList<qint64> processTree(qint64 pid)
 {
     QList<qint64> family{pid};
-    int found = 0;
     bool grew = true;
-    QList<qint64> seen;
     while (grew) {
         grew = false;
         const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
         for (const QString &entry : entries) {
             bool isPid = false;
             const qint64 child = entry.toLongLong(&isPid);
-            if (!isPid || seen.contains(child))
+            if (!isPid || family.contains(child))
                 continue;
             const QList<QByteArray> fields = statFields(child);
             if (fields.size() < 2 || !family.contains(fields[1].toLongLong()))
                 continue;
-            seen.append(child);
             family.append(child);
             grew = true;
-            QFile command(QStringLiteral("/proc/%1/comm").arg(child));
-            if (command.open(QIODevice::ReadOnly) && command.readAll().startsWith("QtWebEngine"))
-                ++found;
         }
     }
-    return found;
+    return family;
+}
+
+// A field of /proc/PID/status (or of a thread's status), as a number.
+double statusField(const QString &statusFile, const QByteArray &key)
+{
+    QFile status(statusFile);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(key + ':')))
+            return line.mid(key.size() + 1).trimmed().split(' ').first().toDouble();
+    }
+    return 0;
+}
+
+// What a person pays for the app: every process of its tree (Qt WebEngine's helpers too).
+struct TreeUse {
+    double peakMiB = 0;
+    double cpuSeconds = 0;
+    int webEngineProcesses = 0;
+};
+
+TreeUse treeUse(qint64 pid)
+{
+    TreeUse use;
+    for (const qint64 member : processTree(pid)) {
+        use.peakMiB += statusField(QStringLiteral("/proc/%1/status").arg(member), "VmHWM") / 1024;
+        use.cpuSeconds += processCpuSeconds(member);
+        QFile command(QStringLiteral("/proc/%1/comm").arg(member));
+        if (command.open(QIODevice::ReadOnly) && command.readAll().startsWith("QtWebEngine"))
+            ++use.webEngineProcesses;
+    }
+    return use;
+}
+
+// Times the main (GUI) thread of `pid` has been switched out so far: each is a wake-up after it.
+double guiThreadSwitches(qint64 pid)
+{
+    const QString status = QStringLiteral("/proc/%1/task/%1/status").arg(pid);
+    return statusField(status, "voluntary_ctxt_switches") +
+           statusField(status, "nonvoluntary_ctxt_switches");
 }
 
 QString number(double value, int decimals = 0)
@@ -97,6 +137,12 @@ double percentile(QList<double> values, double fraction)
 
 } // namespace
 
+void ColdStart::sayFirstFrame()
+{
+    std::printf("%s %.1f\n", firstFrameLine.constData(), peakResidentMiB());
+    std::fflush(stdout);
+}
+
 void ColdStart::reportFirstFrame(QQuickWindow &window, int stayMs)
 {
     // The render thread stamps each swap; the GUI thread looks at the stamps now and then.
@@ -109,10 +155,8 @@ void ColdStart::reportFirstFrame(QQuickWindow &window, int stayMs)
     QObject::connect(
         &window, &QQuickWindow::frameSwapped, &window,
         [swaps] {
-            if (swaps->lastNs.exchange(swaps->clock.nsecsElapsed()) >= 0)
-                return;
-            std::printf("%s %.1f\n", firstFrameLine.constData(), peakResidentMiB());
-            std::fflush(stdout);
+            if (swaps->lastNs.exchange(swaps->clock.nsecsElapsed()) < 0)
+                sayFirstFrame();
         },
         Qt::DirectConnection);
     auto *watch = new QTimer(&window);
@@ -131,6 +175,16 @@ void ColdStart::reportFirstFrame(QQuickWindow &window, int stayMs)
     QTimer::singleShot(30'000 + stayMs, [] { QCoreApplication::exit(3); });
 }
 
+ColdStart::Idle ColdStart::measureIdle(qint64 pid, int ms)
+{
+    const double before = treeUse(pid).cpuSeconds;
+    const double switchesBefore = guiThreadSwitches(pid);
+    QThread::msleep(static_cast<unsigned long>(ms));
+    const double seconds = ms / 1000.0;
+    return {(treeUse(pid).cpuSeconds - before) / seconds,
+            (guiThreadSwitches(pid) - switchesBefore) / seconds};
+}
+
 std::optional<ColdStart::Launch>
 ColdStart::launch(const QString &program, const QStringList &arguments, const LaunchSetup &setup)
 {
@@ -141,7 +195,9 @@ ColdStart::launch(const QString &program, const QStringList &arguments, const La
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"),
+                       setup.cacheHome.isEmpty() ? home.filePath(QStringLiteral(".cache"))
+                                                 : setup.cacheHome);
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"),
                        dataHome.isEmpty() ? freshData.path() : dataHome);
@@ -173,9 +229,13 @@ ColdStart::launch(const QString &program, const QStringList &arguments, const La
                 const QList<QByteArray> words = process.readLine().trimmed().split(' ');
                 if (words.size() == 2 && words[0] == firstFrameLine) {
                     result = Launch{now, words[1].toDouble()};
+                    const TreeUse tree = treeUse(process.processId());
+                    result->treePeakMiB = tree.peakMiB;
+                    result->treeCpuSeconds = tree.cpuSeconds;
                 } else if (result && words.size() == 3 && words[0] == settledLine) {
                     result->settledMilliseconds = now - words[1].toDouble();
                     result->settledPeakMiB = words[2].toDouble();
+                    result->settledTreePeakMiB = treeUse(process.processId()).peakMiB;
                     settled = true;
                 }
             }
@@ -184,20 +244,21 @@ ColdStart::launch(const QString &program, const QStringList &arguments, const La
     if (result && idleMs > 0) {
         QThread::msleep(static_cast<unsigned long>(
             std::max(0.0, 2000 - (double(clock.nsecsElapsed()) / 1e6 - result->milliseconds))));
-        const double before = cpuSeconds(process.processId());
-        QThread::msleep(static_cast<unsigned long>(idleMs));
-        result->idleCores = (cpuSeconds(process.processId()) - before) / (idleMs / 1000.0);
+        const Idle idle = measureIdle(process.processId(), idleMs);
+        result->idleCores = idle.cores;
+        result->idleWakeupsPerSecond = idle.wakeupsPerSecond;
     }
     if (result)
-        result->webEngineProcesses = webEngineDescendants(process.processId());
+        result->webEngineProcesses = treeUse(process.processId()).webEngineProcesses;
     if (!process.waitForFinished(10'000 + idleMs))
         process.kill();
     process.waitForFinished();
     return result;
 }
 
-void ColdStart::compare(const QList<Case> &cases, int rounds)
+QList<double> ColdStart::compare(const QList<Case> &cases, int rounds)
 {
+    QList<double> firstFrames;
     QList<QList<Launch>> launches(cases.size());
     for (int round = 0; round < rounds; ++round) {
         for (qsizetype index = 0; index < cases.size(); ++index) {
@@ -205,50 +266,65 @@ void ColdStart::compare(const QList<Case> &cases, int rounds)
                 launches[index].append(*one);
         }
     }
-    // Medians of one measure over a case's launches: time and peak, with the time's range.
+    // Medians of one measure over a case's launches: time with its range, the tree's peak and,
+    // at the first frame, the tree's CPU time.
     struct Medians {
         double time = 0;
         double fastest = 0;
         double slowest = 0;
         double peak = 0;
+        double cpu = 0;
     };
-    const auto medians = [](const QList<double> &times, const QList<double> &peaks) {
+    const auto medians = [](const QList<double> &times, const QList<double> &peaks,
+                            const QList<double> &cpu) {
         return Medians{percentile(times, 0.5), percentile(times, 0), percentile(times, 1),
-                       percentile(peaks, 0.5)};
+                       percentile(peaks, 0.5), cpu.isEmpty() ? 0 : percentile(cpu, 0.5)};
     };
     const auto figures = [](const Medians &measured, const Medians &base) {
-        return QStringLiteral("median %1 ms (%2-%3), %4x; peak resident median %5 MiB, %6x")
-            .arg(number(measured.time), number(measured.fastest), number(measured.slowest),
-                 number(measured.time / base.time, 2), number(measured.peak, 1),
-                 number(measured.peak / base.peak, 2));
+        QString text =
+            QStringLiteral("median %1 ms (%2-%3), %4x; tree's peak resident median %5 MiB, %6x")
+                .arg(number(measured.time), number(measured.fastest), number(measured.slowest),
+                     number(measured.time / base.time, 2), number(measured.peak, 1),
+                     number(measured.peak / base.peak, 2));
+        if (measured.cpu > 0 && base.cpu > 0)
+            text += QStringLiteral("; tree's CPU median %1 ms, %2x")
+                        .arg(number(measured.cpu * 1000), number(measured.cpu / base.cpu, 2));
+        return text;
     };
     Medians baseFirst;
     Medians baseSettled;
     for (qsizetype index = 0; index < cases.size(); ++index) {
         QList<double> times;
         QList<double> peaks;
+        QList<double> cpu;
         QList<double> settledTimes;
         QList<double> settledPeaks;
         QList<double> idle;
+        QList<double> wakeups;
         int webEngine = 0;
         for (const Launch &one : launches[index]) {
             times.append(one.milliseconds);
-            peaks.append(one.peakMiB);
+            peaks.append(one.treePeakMiB);
+            cpu.append(one.treeCpuSeconds);
             if (one.settledMilliseconds >= 0) {
                 settledTimes.append(one.settledMilliseconds);
-                settledPeaks.append(one.settledPeakMiB);
+                settledPeaks.append(one.settledTreePeakMiB);
             }
-            if (one.idleCores >= 0)
+            if (one.idleCores >= 0) {
                 idle.append(one.idleCores * 100);
+                wakeups.append(one.idleWakeupsPerSecond);
+            }
             webEngine += one.webEngineProcesses;
         }
         if (times.isEmpty()) {
             say(QStringLiteral("  %1: no launch drew a frame").arg(cases[index].title));
+            firstFrames.append(0);
             continue;
         }
-        const Medians first = medians(times, peaks);
+        const Medians first = medians(times, peaks, cpu);
+        firstFrames.append(first.time);
         const Medians settled =
-            settledTimes.isEmpty() ? Medians{} : medians(settledTimes, settledPeaks);
+            settledTimes.isEmpty() ? Medians{} : medians(settledTimes, settledPeaks, {});
         if (index == 0) {
             baseFirst = first;
             baseSettled = settled;
@@ -263,11 +339,13 @@ void ColdStart::compare(const QList<Case> &cases, int rounds)
                         .arg(settledTimes.size())
                         .arg(figures(settled, baseSettled));
         if (!idle.isEmpty())
-            line += QStringLiteral("; idle CPU median %1 % of a core")
-                        .arg(number(percentile(idle, 0.5), 2));
+            line += QStringLiteral("; idle CPU of the tree median %1 % of a core, GUI thread "
+                                   "woken %2 times a second")
+                        .arg(number(percentile(idle, 0.5), 3), number(percentile(wakeups, 0.5), 1));
         line += QStringLiteral("; WebEngine processes started: %1").arg(webEngine);
         say(line);
     }
+    return firstFrames;
 }
 
 int ColdStart::runToFirstFrame(const QQmlApplicationEngine &engine, int stayMs)
@@ -277,6 +355,51 @@ int ColdStart::runToFirstFrame(const QQmlApplicationEngine &engine, int stayMs)
         return 2;
     reportFirstFrame(*window, stayMs);
     return QGuiApplication::exec();
+}
+
+int ColdStart::runToPagePainted(QQuickWindow &window, const std::function<QObject *()> &findWebView)
+{
+    auto loaded = std::make_shared<std::atomic<bool>>(false);
+    auto said = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [loaded, said, &window] {
+            if (!*loaded || said->exchange(true))
+                return;
+            sayFirstFrame();
+            QMetaObject::invokeMethod(
+                &window, [] { QTimer::singleShot(1000, [] { QCoreApplication::exit(0); }); });
+        },
+        Qt::DirectConnection);
+    // Looked for until found, then only its state is read, so that a large scene costs no more
+    // to watch than a small one.
+    auto web = std::make_shared<QPointer<QObject>>();
+    auto *poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, &window, [=, &window] {
+        if (web->isNull())
+            *web = findWebView();
+        QObject *view = web->data();
+        if (view != nullptr && !view->property("url").toUrl().isEmpty() &&
+            !view->property("loading").toBool() && view->property("loadProgress").toInt() == 100) {
+            poll->stop();
+            *loaded = true;
+            window.update();
+        }
+    });
+    poll->start(2);
+    QTimer::singleShot(60'000, [] { QCoreApplication::exit(3); });
+    return QGuiApplication::exec();
+}
+
+QQuickItem *ColdStart::findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
 }
 
 void ColdStart::loadPlainWindow(QQmlApplicationEngine &engine, const QString &picture)

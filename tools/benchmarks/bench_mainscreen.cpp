@@ -191,7 +191,7 @@ int main(int argc, char *argv[])
     // scene graph's shaders (the software renderer compiles each to machine code).
     QTemporaryDir shaderCache;
     const ColdStart::LaunchSetup storedCacheKept{
-        .dataHome = stored, .shaderCache = shaderCache.path(), .idleMs = 0};
+        .dataHome = stored, .cacheHome = {}, .shaderCache = shaderCache.path(), .idleMs = 0};
     ColdStart::launch(self, {QString::fromLatin1(launchOption)}, storedCacheKept);
     // The least a screen of the app draws, a picture and a line of text, needs the renderer's
     // pipelines for both: the floor of any screen of the app.
@@ -200,7 +200,7 @@ int main(int argc, char *argv[])
     makeSyntheticPhoto(390, 844).save(picture);
     QTemporaryDir pictureShaderCache;
     const ColdStart::LaunchSetup pictureCacheKept{
-        .dataHome = {}, .shaderCache = pictureShaderCache.path(), .idleMs = 0};
+        .dataHome = {}, .cacheHome = {}, .shaderCache = pictureShaderCache.path(), .idleMs = 0};
     ColdStart::launch(plainWindow, {picture}, pictureCacheKept);
     QList<ColdStart::Case> cases = {
         {QStringLiteral("plain Qt Quick window, no WebEngine"),
@@ -213,8 +213,9 @@ int main(int argc, char *argv[])
          [&] { return ColdStart::launch(plainWindow, {picture}, pictureCacheKept); }},
         {QStringLiteral("app, main screen, %1 results stored").arg(results),
          [&] {
-             return ColdStart::launch(self, {QString::fromLatin1(launchOption)},
-                                      {.dataHome = stored, .shaderCache = {}, .idleMs = 0});
+             return ColdStart::launch(
+                 self, {QString::fromLatin1(launchOption)},
+                 {.dataHome = stored, .cacheHome = {}, .shaderCache = {}, .idleMs = 0});
          }},
         {QStringLiteral("app, first launch, onboarding cover"),
          [&] { return ColdStart::launch(self, {QString::fromLatin1(launchOption)}); }},
@@ -226,8 +227,9 @@ int main(int argc, char *argv[])
     if (!baseline.isEmpty()) {
         cases.append(
             {QStringLiteral("baseline app, main screen, %1 results stored").arg(results), [&] {
-                 return ColdStart::launch(baseline, {QString::fromLatin1(launchOption)},
-                                          {.dataHome = stored, .shaderCache = {}, .idleMs = 0});
+                 return ColdStart::launch(
+                     baseline, {QString::fromLatin1(launchOption)},
+                     {.dataHome = stored, .cacheHome = {}, .shaderCache = {}, .idleMs = 0});
              }});
         cases.append({QStringLiteral("baseline app, first launch, onboarding cover"), [&] {
                           return ColdStart::launch(baseline, {QString::fromLatin1(launchOption)});
@@ -236,9 +238,9 @@ int main(int argc, char *argv[])
     ColdStart::compare(cases, launches);
     say(QStringLiteral("At rest, 10 s from 2 s after the first frame:"));
     const auto atRest = [&](const QString &program) {
-        return ColdStart::launch(program,
-                                 {QString::fromLatin1(launchOption), QStringLiteral("13000")},
-                                 {.dataHome = stored, .shaderCache = {}, .idleMs = 10'000});
+        return ColdStart::launch(
+            program, {QString::fromLatin1(launchOption), QStringLiteral("13000")},
+            {.dataHome = stored, .cacheHome = {}, .shaderCache = {}, .idleMs = 10'000});
     };
     QList<ColdStart::Case> resting = {
         {QStringLiteral("app, main screen at rest"), [&] { return atRest(self); }}};

@@ -1,11 +1,16 @@
 // Time from asking to show a page to its first paint: the app's web view (made lazily, with the
 // app's profile, link decisions and certificate pinning) beside a bare WebEngineView loading the
-// same page, each in fresh processes, alternately. With --onboarding-cover, the onboarding cover
-// coming up with the app's own page in its host beside a bare WebEngineView loading the same page
-// file. Run under xvfb-run; as root, with QTWEBENGINE_DISABLE_SANDBOX=1 (see README.md).
+// same page, each in fresh processes, alternately. With --onboarding-cover, what a person waits
+// for on a first launch: from starting the real app to its onboarding page painted, beside a bare
+// Qt Quick program with WebEngine showing the same page file with the same query, both started
+// fresh and alternately, with the memory and CPU of their whole process trees. Run under
+// xvfb-run; as root, with QTWEBENGINE_DISABLE_SANDBOX=1 (see README.md).
 
 #include "AppInfo.h"
+#include "BrisvaleApp.h"
 #include "Bundle.h"
+#include "ColdStart.h"
+#include "Console.h"
 #include "PercentEncoding.h"
 #include "PreferencesViewController.h"
 #include "ViewControllerHost.h"
@@ -27,34 +32,32 @@
 
 #include <algorithm>
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(Brisvale_PagesPlugin)
-Q_IMPORT_QML_PLUGIN(Brisvale_MainPlugin)
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString coverScene = u"OnboardingCover"_s;
+const char appPageOption[] = "--app-page";
 
-// The web view that shows the scene's page once it has been asked for: the bare and app views'
-// own, or the one the page host in the cover puts into its place.
-QObject *webViewOf(const QString &view, QQuickItem *scene, QQuickWindow &window)
+// The real app on a first launch: its onboarding cover's page.
+int showAppPage(int argc, char **argv)
 {
-    if (view != coverScene)
-        return scene->findChild<QObject *>(u"webEngineView"_s);
-    // The cover lives in the window's overlay, beside the scene.
-    QList<QQuickItem *> pending{window.contentItem()};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (auto *host = qobject_cast<ViewControllerHost *>(item);
-            host != nullptr && host->objectName() == u"onboardingHost") {
-            auto *page = qobject_cast<PreferencesViewController *>(host->viewController());
-            return page != nullptr ? page->webView() : nullptr;
-        }
-        pending.append(item->childItems());
-    }
-    return nullptr;
+    BrisvaleApp app(argc, argv);
+    Console::setSink([](const QString &) {});
+    if (!app.start())
+        return 2;
+    auto *window = qobject_cast<QQuickWindow *>(app.engine().rootObjects().value(0));
+    if (window == nullptr)
+        return 2;
+    return ColdStart::runToPagePainted(*window, [window]() -> QObject * {
+        auto *host = qobject_cast<ViewControllerHost *>(
+            ColdStart::findItem(window->contentItem(), u"onboardingHost"_s));
+        auto *page = host != nullptr
+                         ? qobject_cast<PreferencesViewController *>(host->viewController())
+                         : nullptr;
+        return page != nullptr ? page->webView() : nullptr;
+    });
 }
 
 // The installed page file with the query that the page host sends on a first launch.
@@ -70,8 +73,7 @@ QString onboardingPageAddress()
     return address.toString(QUrl::FullyEncoded);
 }
 
-// One process: shows `address` with the scene `view` ("AppWebView" or "BareWebView"), or brings
-// up the "OnboardingCover" with the page its host loads, and prints
+// One process: shows `address` with the scene `view` ("AppWebView" or "BareWebView") and prints
 // the milliseconds from the ask to the first frame swapped after the page finished loading.
 int showOnce(int argc, char **argv, const QString &view, const QString &address)
 {
@@ -104,15 +106,11 @@ int showOnce(int argc, char **argv, const QString &view, const QString &address)
     // Ask once the window is on screen, so both sides start from the same settled state.
     QTimer::singleShot(500, [&] {
         clock.start();
-        if (view == coverScene)
-            scene->setProperty("shown", true);
-        else
-            scene->setProperty("address", address);
+        scene->setProperty("address", address);
         // The page has painted at the first frame swapped once its load has finished.
         auto *poll = new QTimer(&window);
-        QObject::connect(poll, &QTimer::timeout, &window, [&, view] {
-            // The cover's page host makes its web view when the cover's content is made.
-            QObject *web = webViewOf(view, scene.get(), window);
+        QObject::connect(poll, &QTimer::timeout, &window, [&] {
+            QObject *web = scene->findChild<QObject *>(u"webEngineView"_s);
             if (!loaded && web != nullptr && !web->property("url").toUrl().isEmpty() &&
                 !web->property("loading").toBool() &&
                 web->property("loadProgress").toInt() == 100) {
@@ -132,12 +130,37 @@ double median(QList<double> values)
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
+// The real app's first launch to its onboarding page painted, beside the bare program showing
+// the same page, and another build's app when given: each launch from process start, alternately.
+int compareOnboardingPage(const QString &address, int rounds, const QString &baseline)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString barePage = QCoreApplication::applicationDirPath() + u"/bench_barepage"_s;
+    QList<ColdStart::Case> cases = {
+        {u"bare Qt Quick program with WebEngine, the page file"_s,
+         [&] { return ColdStart::launch(barePage, {address}); }},
+        {u"app, first launch, onboarding page"_s,
+         [&] { return ColdStart::launch(self, {QString::fromLatin1(appPageOption)}); }}};
+    if (!baseline.isEmpty())
+        cases.append({u"baseline app, first launch, onboarding page"_s, [&] {
+                          return ColdStart::launch(baseline, {QString::fromLatin1(appPageOption)});
+                      }});
+    std::printf("Process start to the onboarding page painted, fresh HOME, data and caches each "
+                "launch (ratios to the bare program):\n");
+    const QList<double> medians = ColdStart::compare(cases, rounds);
+    const double ratio = medians.value(0) > 0 ? medians.value(1) / medians.value(0) : 0;
+    std::printf("app / bare program: %.2f (goal at most 1.5)\n", ratio);
+    return ratio > 0 && ratio <= 1.5 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc == 4 && qstrcmp(argv[1], "--show") == 0)
         return showOnce(argc, argv, QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]));
+    if (argc == 2 && qstrcmp(argv[1], appPageOption) == 0)
+        return showAppPage(argc, argv);
 
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
@@ -147,24 +170,30 @@ int main(int argc, char *argv[])
     parser.addOption(roundsOption);
     const QCommandLineOption coverOption(
         u"onboarding-cover"_s,
-        u"The onboarding cover with the app's page beside a bare view of the page file."_s);
+        u"The app's first launch to its onboarding page, beside a bare program showing the page."_s);
     parser.addOption(coverOption);
+    const QCommandLineOption baselineOption(
+        u"baseline"_s,
+        u"With --onboarding-cover: another build's bench_webview, whose app is launched too."_s,
+        u"program"_s);
+    parser.addOption(baselineOption);
     parser.process(application);
     const bool cover = parser.isSet(coverOption);
-    // The bare view's copy of the page file lives as long as the run, in a home of its own.
+    const int rounds = parser.value(roundsOption).toInt();
+    // The bare program's copy of the page file lives as long as the run, in a home of its own.
     QTemporaryDir pageHome;
     qputenv("XDG_DATA_HOME", pageHome.filePath(u"data"_s).toLocal8Bit());
+    if (cover)
+        return compareOnboardingPage(onboardingPageAddress(), rounds, parser.value(baselineOption));
 
     WebHostServer host(WebHostServer::builtCertificate(), WebHostServer::builtKey());
     if (host.listen() == 0)
         return 2;
     const QString address =
-        cover ? onboardingPageAddress()
-              : u"https://"_s + host.host() + u"/wellness/terms.php?appname=Brisvale&lang=en&iOS"_s;
-    const QString appSide = cover ? coverScene : u"AppWebView"_s;
+        u"https://"_s + host.host() + u"/wellness/terms.php?appname=Brisvale&lang=en&iOS"_s;
+    const QString appSide = u"AppWebView"_s;
 
     QMap<QString, QList<double>> times;
-    const int rounds = parser.value(roundsOption).toInt();
     for (int round = 0; round < rounds; ++round) {
         for (const QString &view : {appSide, u"BareWebView"_s}) {
             QTemporaryDir home; // fresh caches and profile for every process
@@ -195,9 +224,8 @@ int main(int argc, char *argv[])
     }
     const double app = median(times.value(appSide));
     const double bare = median(times.value(u"BareWebView"_s));
-    std::printf("ask to first paint, median of %d: %s %.1f ms, bare WebEngineView "
+    std::printf("ask to first paint, median of %d: app web view %.1f ms, bare WebEngineView "
                 "%.1f ms, ratio %.2f (goal at most 1.2)\n",
-                rounds, cover ? "onboarding cover with the app's page" : "app web view", app, bare,
-                app / bare);
+                rounds, app, bare, app / bare);
     return app / bare <= 1.2 ? 0 : 1;
 }

@@ -4,9 +4,11 @@ import QtQuick.Templates as T
 import Brisvale.Ui
 
 // What a sheet and a full-screen cover share: a panel that slides up from the bottom of the
-// window while the bound value is true and slides away when it turns false. Its content is made
-// anew for every showing; content closes it with Presentation.dismiss(), which writes false back.
-// The types built on it set the look below; what they declare inside goes into the panel.
+// window while the bound value is true and slides away when it turns false; one whose value is
+// true when it is made is in place from the start, since nothing was shown before it to slide up
+// from (the onboarding cover of a first launch). Its content is made anew for every showing;
+// content closes it with Presentation.dismiss(), which writes false back. The types built on it
+// set the look below; what they declare inside goes into the panel.
 Item {
     id: root
 
@@ -52,8 +54,10 @@ Item {
 
     onWantedChanged: wanted ? present() : hide()
     Component.onCompleted: {
-        if (wanted)
+        if (wanted) {
             present();
+            opening.complete();
+        }
     }
 
     NumberAnimation {
