@@ -159,7 +159,7 @@ QCoro::Task<> LanguagePage::fetch(QUrl url)
     // Awaited as a named task: g++ 12 destroys temporaries of an awaited expression twice.
     const QCoro::Task<HttpAnswer> getting = client.get(url);
     const HttpAnswer answer = co_await getting;
-    // Only a page torn down with the app is gone by now.
+    // Closing the page leaves it to its answer; only a page torn down with the app is gone.
     if (page) {
         --page->m_requestsRunning;
         page->handleLanguagesResponse(JsonAnswer::decoded(answer));

@@ -67,7 +67,6 @@ public:
     // The person closed the page: the spinner and the alert go, and no alert comes up again. A
     // request that runs is not ended: its answer is still stored when it comes.
     Q_INVOKABLE void close();
-    bool isClosed() const { return m_closed; }
     // Whether a request for the list has not been answered yet.
     bool isLoading() const { return m_requestsRunning > 0; }
 
