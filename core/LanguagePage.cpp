@@ -147,6 +147,7 @@ void LanguagePage::loadLanguages()
         return;
     }
     Console::print(QString::fromLatin1(url->toEncoded()));
+    ++m_requestsRunning;
     // Not awaited: the answer arrives on a later turn of the GUI thread.
     fetch(*url);
 }
@@ -158,21 +159,21 @@ QCoro::Task<> LanguagePage::fetch(QUrl url)
     // Awaited as a named task: g++ 12 destroys temporaries of an awaited expression twice.
     const QCoro::Task<HttpAnswer> getting = client.get(url);
     const HttpAnswer answer = co_await getting;
-    // A page closed meanwhile has nothing left to show the answer on.
-    if (page)
+    // Closing the page leaves it to its answer; only a page torn down with the app is gone.
+    if (page) {
+        --page->m_requestsRunning;
         page->handleLanguagesResponse(JsonAnswer::decoded(answer));
+    }
 }
 
 void LanguagePage::handleLanguagesResponse(const std::variant<QVariant, Error> &result)
 {
     if (const auto *error = std::get_if<Error>(&result)) {
-        if (m_languageList.isEmpty())
-            showAlert(Alert::LoadFailure);
+        showLoadFailureAlert();
         Console::print(error->localizedDescription);
     } else if (const QVariant &value = std::get<QVariant>(result);
                value.typeId() != QMetaType::QVariantMap) {
-        if (m_languageList.isEmpty())
-            showAlert(Alert::LoadFailure);
+        showLoadFailureAlert();
     } else {
         handleAnswerObject(value.toMap());
     }
@@ -293,6 +294,21 @@ void LanguagePage::alertButtonTapped()
         loadLanguages();
 }
 
+void LanguagePage::close()
+{
+    m_closed = true;
+    if (m_alert != Alert::None)
+        showAlert(Alert::None);
+    setSpinnerShownLater(false);
+}
+
+void LanguagePage::showLoadFailureAlert()
+{
+    // With rows there is something to choose from; a closed page has no one to ask.
+    if (m_languageList.isEmpty() && !m_closed)
+        showAlert(Alert::LoadFailure);
+}
+
 void LanguagePage::showAlert(Alert alert)
 {
     m_alert = alert;
@@ -324,9 +340,11 @@ void LanguagePage::setSpinnerShownLater(bool shown)
 {
     MainQueue::async(
         [this, shown] {
-            if (m_spinnerShown == shown)
+            // A spinner asked for just before the page closed does not come back.
+            const bool show = shown && !m_closed;
+            if (m_spinnerShown == show)
                 return;
-            m_spinnerShown = shown;
+            m_spinnerShown = show;
             emit spinnerShownChanged();
         },
         this);

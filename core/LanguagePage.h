@@ -23,7 +23,7 @@ class UserDefaults;
 // What the language page shows and does, without its window: the list from the language-list
 // host (the stored answer first, then the fresh one), the pending choice, the spinner, the alert
 // that is up, and the taps. The screen binds to its properties and calls its actions; it lives as
-// long as the page is presented.
+// long as the page is presented, and after that until the answer to its request has come.
 class LanguagePage : public QObject {
     Q_OBJECT
     // One entry a row, in the list's order: "code" (a text, or null), "name" (a text, or null) and
@@ -64,6 +64,11 @@ public:
     Q_INVOKABLE void selectLang();
     // The alert's one button: it closes the alert; the load failure's "Retry" loads again.
     Q_INVOKABLE void alertButtonTapped();
+    // The person closed the page: the spinner and the alert go, and no alert comes up again. A
+    // request that runs is not ended: its answer is still stored when it comes.
+    Q_INVOKABLE void close();
+    // Whether a request for the list has not been answered yet.
+    bool isLoading() const { return m_requestsRunning > 0; }
 
     // Made by the storyboard layer: the root view controller that every window gets after a
     // switch.
@@ -105,6 +110,7 @@ private:
     bool isPending(const Language &language) const;
     void setSpinnerShownLater(bool shown);
     void showAlert(Alert alert);
+    void showLoadFailureAlert();
 
     const Bundle &m_bundle;
     UserDefaults &m_defaults;
@@ -119,4 +125,6 @@ private:
     std::optional<QStringList> m_yogaSupported;
     bool m_spinnerShown = false;
     Alert m_alert = Alert::None;
+    int m_requestsRunning = 0;
+    bool m_closed = false;
 };

@@ -7,6 +7,9 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
 
 // The language page: the languages from the language-list host in a table with a radio button a
 // row, the confirming button on its backing view, and the close icon and button. What it shows
@@ -17,16 +20,17 @@ class LanguageViewController : public SViewController {
     Q_OBJECT
 
 public:
-    // Each page asks `languageListHost` (a host text with its port) through a client of its own,
-    // so that an answer coming after the page has gone finds nothing to show on.
+    // Each page asks `languageListHost` (a host text with its port) through a client of its own.
     explicit LanguageViewController(QString languageListHost = LanguagePage::configuredHost(),
                                     QObject *parent = nullptr);
+    // A request still running outlives the page: its answer is stored when it comes.
+    ~LanguageViewController() override;
 
     // True hides the close button and icon: a page not shown by its representable has no way
     // to be closed.
     bool closeFlag = true;
 
-    LanguagePage &page() { return m_page; }
+    LanguagePage &page() { return *m_page; }
 
     QQuickItem *languageTable() const { return m_languageTable; }
     QQuickItem *closeBtn() const { return m_closeBtn; }
@@ -38,6 +42,8 @@ public:
     QObject *makeRootViewController() const;
 
 public slots:
+    // Closes the page's sheet, also while the spinner or an alert is up; Escape does the same
+    // wherever the close button is shown.
     void close();
     void selectLang();
     // The table's data source: a cell made from the prototype, or one to show its row again.
@@ -47,14 +53,17 @@ public slots:
 
 protected:
     void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void reloadTable();
     void spinnerShownChanged();
     void presentPageAlert();
+    void watchKeysOf(QQuickWindow *window);
 
-    HttpClient m_client;
-    LanguagePage m_page;
+    std::unique_ptr<HttpClient> m_client;
+    std::unique_ptr<LanguagePage> m_page;
+    QPointer<QQuickWindow> m_keyWindow;
     QPointer<QQuickItem> m_languageTable;
     QPointer<QQuickItem> m_closeBtn;
     QPointer<StandardView> m_buttonBack;

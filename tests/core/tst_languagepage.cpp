@@ -252,6 +252,57 @@ private slots:
         QCOMPARE(m_bed->server.languageListRequests().size(), 2);
     }
 
+    void closingLeavesTheRequestToItsAnswer_data()
+    {
+        QTest::addColumn<Answer>("late");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("the list comes") << Answer::Normal << true;
+        QTest::newRow("the request fails") << Answer::Status500 << false;
+    }
+
+    // Closed while the list loads, the page drops its spinner at once; the answer that comes
+    // later is still stored, and a failure brings no alert.
+    void closingLeavesTheRequestToItsAnswer()
+    {
+        QFETCH(Answer, late);
+        QFETCH(bool, stored);
+        m_bed->server.setLanguageListAnswer(Answer::NoAnswer);
+        const auto page = m_bed->page();
+        QSignalSpy alerts(page.get(), &LanguagePage::alertChanged);
+        page->viewDidLoad();
+        QTRY_VERIFY(page->spinnerShown());
+        QTRY_COMPARE(m_bed->server.languageListRequests().size(), 1);
+
+        page->close();
+        QTRY_VERIFY(!page->spinnerShown());
+        QVERIFY(page->isLoading());
+        QSignalSpy handled(page.get(), &LanguagePage::answerHandled);
+        QCOMPARE(m_bed->server.answerHeldLanguageLists(late), 1);
+        QVERIFY(handled.wait(10'000));
+        QVERIFY(!page->isLoading());
+        QCoreApplication::processEvents();
+
+        QVERIFY(!page->spinnerShown());
+        QCOMPARE(page->alert(), LanguagePage::Alert::None);
+        QCOMPARE(alerts.count(), 0);
+        QCOMPARE(m_bed->defaults.contains(UserDefaultsKeys::onboardData), stored);
+        QCOMPARE(m_bed->defaults.string(UserDefaultsKeys::selectedLanguage),
+                 stored ? std::optional<QString>(u"fr"_s) : std::nullopt);
+    }
+
+    // Closing takes the failure alert down, without the "Retry" that its button would make.
+    void closingTakesTheAlertDown()
+    {
+        m_bed->server.setLanguageListAnswer(Answer::Status500);
+        const auto page = m_bed->page();
+        openAndWait(*page);
+        QCOMPARE(page->alert(), LanguagePage::Alert::LoadFailure);
+        page->close();
+        QCOMPARE(page->alert(), LanguagePage::Alert::None);
+        QVERIFY(!page->isLoading());
+        QCOMPARE(m_bed->server.languageListRequests().size(), 1);
+    }
+
     void answerWithoutAUsableList_data()
     {
         QTest::addColumn<Answer>("answer");

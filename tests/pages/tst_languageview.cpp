@@ -322,6 +322,62 @@ private slots:
         QCOMPARE(LanguageSwitcher::shared().currentLanguage(), u"en"_s);
     }
 
+    void closesOverTheSpinnerAndTheAlert_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::addColumn<bool>("alertUp");
+        QTest::addColumn<LanguageListAnswer>("late");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("Escape while loading")
+            << true << false << LanguageListAnswer::Normal << true;
+        QTest::newRow("close button while loading")
+            << false << false << LanguageListAnswer::Normal << true;
+        QTest::newRow("Escape while loading, the request fails late")
+            << true << false << LanguageListAnswer::Status500 << false;
+        QTest::newRow("Escape with the failure alert up")
+            << true << true << LanguageListAnswer::Status500 << false;
+    }
+
+    // Escape and the close button close the sheet whatever covers the page; the request runs on,
+    // and its answer is stored when it comes, without an alert when it fails.
+    void closesOverTheSpinnerAndTheAlert()
+    {
+        QFETCH(bool, byEscape);
+        QFETCH(bool, alertUp);
+        QFETCH(LanguageListAnswer, late);
+        QFETCH(bool, stored);
+        m_server.setLanguageListAnswer(alertUp ? late : LanguageListAnswer::NoAnswer);
+        ConsoleCapture console;
+        const auto asked = m_server.languageListRequests().size();
+        LanguageViewController *shown = show();
+        QVERIFY(shown);
+        if (alertUp) {
+            QTRY_VERIFY(alertButton() != nullptr);
+        } else {
+            QTRY_COMPARE(m_spinner, QList<bool>{true});
+            QTRY_COMPARE(m_server.languageListRequests().size(), asked + 1);
+        }
+
+        if (byEscape)
+            QTest::keyClick(&m_fixture->window(), Qt::Key_Escape);
+        else
+            m_fixture->tap(shown->closeBtn());
+        QTRY_VERIFY(!m_fixture->root()->property("languageShown").toBool());
+        QTRY_VERIFY(page() == nullptr);
+        QTRY_VERIFY(alertButton() == nullptr);
+        if (alertUp)
+            return;
+
+        QCOMPARE(m_server.answerHeldLanguageLists(late), 1);
+        // The address, then the answer's "JSON: " line or the failure's description.
+        QTRY_COMPARE(console.lines().size(), 2);
+        QCoreApplication::processEvents();
+        QVERIFY(alertButton() == nullptr);
+        QCOMPARE(UserDefaults::standard().contains(UserDefaultsKeys::onboardData), stored);
+        QCOMPARE(UserDefaults::standard().string(UserDefaultsKeys::selectedLanguage),
+                 stored ? std::optional<QString>(u"fr"_s) : std::nullopt);
+    }
+
     // The sheet's page shows its close controls and closes; one made from the storyboard alone
     // keeps them hidden.
     void closeControls()

@@ -53,6 +53,7 @@ private slots:
     void hidesOnALaterTurn();
     void tapHidesAndLaterTapsReachTheView();
     void withoutTapToHideTheSpinnerTakesTaps();
+    void turnsOnlyWhileShown();
 };
 
 void SpinnerTest::showsOnTheTurnAsked_data()
@@ -171,6 +172,26 @@ void SpinnerTest::withoutTapToHideTheSpinnerTakesTaps()
     QTRY_VERIFY(!spinner.isAttached());
     fixture.tapAt(QPointF(300, 600));
     QCOMPARE(fixture.root()->property("taps").toInt(), 1);
+}
+
+// A hidden spinner's indicator, out of the window, stops turning; shown again, it turns again.
+void SpinnerTest::turnsOnlyWhileShown()
+{
+    ScreenFixture fixture(u"Ui/SpinnerPage"_s);
+    SpinnerPage spinner(fixture);
+    spinner.controller->showSpinner(false, false, false);
+    const auto *turning =
+        spinner.controller->spinner()->indicator()->findChild<QObject *>(u"turning"_s);
+    QVERIFY(turning != nullptr);
+    QVERIFY(turning->property("running").toBool());
+
+    spinner.controller->hideSpinner();
+    QTRY_VERIFY(!spinner.isAttached());
+    QVERIFY(!turning->property("running").toBool());
+
+    spinner.controller->showSpinner(false, false, true);
+    QTRY_VERIFY(spinner.isAttached());
+    QVERIFY(turning->property("running").toBool());
 }
 
 QTEST_MAIN(SpinnerTest)

@@ -9,6 +9,8 @@
 #include <QSslConfiguration>
 #include <QUrlQuery>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -59,10 +61,24 @@ void WebHostServer::answerLanguageList(const QHttpServerRequest &request,
 {
     m_languageListRequests.append(
         QString::fromLatin1(request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)));
-    switch (m_languageList) {
-    case LanguageListAnswer::NoAnswer:
+    if (m_languageList == LanguageListAnswer::NoAnswer) {
         m_unanswered.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));
         return;
+    }
+    respond(m_languageList, responder);
+}
+
+int WebHostServer::answerHeldLanguageLists(LanguageListAnswer answer)
+{
+    const auto held = std::exchange(m_unanswered, {});
+    for (const std::unique_ptr<QHttpServerResponder> &responder : held)
+        respond(answer, *responder);
+    return int(held.size());
+}
+
+void WebHostServer::respond(LanguageListAnswer answer, QHttpServerResponder &responder)
+{
+    switch (answer) {
     case LanguageListAnswer::Status500:
         responder.write("Internal Server Error", "text/plain",
                         QHttpServerResponder::StatusCode::InternalServerError);
@@ -71,7 +87,7 @@ void WebHostServer::answerLanguageList(const QHttpServerRequest &request,
         responder.write("<html>busy</html>", "text/html");
         return;
     default:
-        responder.write(LanguageList::jsonBody(m_languageList), "application/json");
+        responder.write(LanguageList::jsonBody(answer), "application/json");
         return;
     }
 }

@@ -40,11 +40,15 @@ public:
     QString host() const;
 
     void setLanguageListAnswer(LanguageListAnswer answer) { m_languageList = answer; }
+    // Answers the language-list requests held so far under NoAnswer with `answer` (not NoAnswer),
+    // as a slow host does in the end; returns how many there were.
+    int answerHeldLanguageLists(LanguageListAnswer answer);
     // The path and query of every language-list request so far, as they came on the wire.
     QStringList languageListRequests() const { return m_languageListRequests; }
 
 private:
     void answerLanguageList(const QHttpServerRequest &request, QHttpServerResponder &responder);
+    static void respond(LanguageListAnswer answer, QHttpServerResponder &responder);
 
     QHttpServer *m_http = nullptr;
     quint16 m_port = 0;

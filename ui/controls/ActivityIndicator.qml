@@ -15,8 +15,11 @@ Item {
     implicitWidth: 20
     implicitHeight: 20
 
+    // Only while it can be seen: an indicator taken out of its window, as a spinner that was
+    // hidden is, would otherwise wake the app at every frame for nothing.
     NumberAnimation on step {
-        running: root.running && root.visible
+        objectName: "turning"
+        running: root.running && root.visible && root.Window.window !== null
         from: 0
         to: 8
         duration: 1000

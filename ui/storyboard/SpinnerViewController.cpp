@@ -112,13 +112,13 @@ void SViewController::attachSpinner(bool matchBackground, bool tapToHide,
                                         ? hostScene->backgroundColor()
                                         : QColor(Qt::transparent));
     fill(spinnerView, host);
-    spinnerView->setZ(1);
+    spinnerView->setZ(aboveSpinner - 2);
     m_spinner->didMoveToParent(this);
     if (tapToHide && m_tapCatcher == nullptr) {
         m_tapCatcher = new TapCatcher(nullptr, [this] { hideSpinner(); });
         m_tapCatcher->setObjectName(QStringLiteral("spinnerTapCatcher"));
         fill(m_tapCatcher, host);
-        m_tapCatcher->setZ(2);
+        m_tapCatcher->setZ(aboveSpinner - 1);
     }
 }
 

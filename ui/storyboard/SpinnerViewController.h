@@ -39,6 +39,9 @@ class SViewController : public ViewController {
 public:
     explicit SViewController(QObject *parent = nullptr);
 
+    // The spinner and its tap catcher lie over the view's children below this stacking value.
+    static constexpr qreal aboveSpinner = 3;
+
     SpinnerViewController *spinner() const { return m_spinner; }
 
     // attachSpinner, on a later turn of the main queue when `onMainQueue`, else at once.
