@@ -1,5 +1,6 @@
 #include "ColdStart.h"
 
+#include "Report.h"
 #include "ResidentMemory.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QThread>
@@ -30,12 +30,6 @@ const QByteArray firstFrameLine = "first-frame";
 const QByteArray settledLine = "settled";
 // A window that swaps no frame for this long has drawn everything it had to draw.
 constexpr int quietMs = 1000;
-
-void say(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
 
 // The fields of /proc/PID/stat after the command's name.
 QList<QByteArray> statFields(qint64 pid)
@@ -121,18 +115,6 @@ double guiThreadSwitches(qint64 pid)
     const QString status = QStringLiteral("/proc/%1/task/%1/status").arg(pid);
     return statusField(status, "voluntary_ctxt_switches") +
            statusField(status, "nonvoluntary_ctxt_switches");
-}
-
-QString number(double value, int decimals = 0)
-{
-    return QString::number(value, 'f', decimals);
-}
-
-// The value at `fraction` of the sorted values (0: least, 0.5: median, 1: greatest).
-double percentile(QList<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(qsizetype(fraction * double(values.size() - 1) + 0.5));
 }
 
 } // namespace
@@ -277,18 +259,18 @@ QList<double> ColdStart::compare(const QList<Case> &cases, int rounds)
     };
     const auto medians = [](const QList<double> &times, const QList<double> &peaks,
                             const QList<double> &cpu) {
-        return Medians{percentile(times, 0.5), percentile(times, 0), percentile(times, 1),
-                       percentile(peaks, 0.5), cpu.isEmpty() ? 0 : percentile(cpu, 0.5)};
+        return Medians{median(times), percentile(times, 0), percentile(times, 1), median(peaks),
+                       median(cpu)};
     };
     const auto figures = [](const Medians &measured, const Medians &base) {
         QString text =
             QStringLiteral("median %1 ms (%2-%3), %4x; tree's peak resident median %5 MiB, %6x")
-                .arg(number(measured.time), number(measured.fastest), number(measured.slowest),
-                     number(measured.time / base.time, 2), number(measured.peak, 1),
-                     number(measured.peak / base.peak, 2));
+                .arg(number(measured.time, 0), number(measured.fastest, 0),
+                     number(measured.slowest, 0), number(measured.time / base.time, 2),
+                     number(measured.peak, 1), number(measured.peak / base.peak, 2));
         if (measured.cpu > 0 && base.cpu > 0)
             text += QStringLiteral("; tree's CPU median %1 ms, %2x")
-                        .arg(number(measured.cpu * 1000), number(measured.cpu / base.cpu, 2));
+                        .arg(number(measured.cpu * 1000, 0), number(measured.cpu / base.cpu, 2));
         return text;
     };
     Medians baseFirst;
@@ -341,7 +323,7 @@ QList<double> ColdStart::compare(const QList<Case> &cases, int rounds)
         if (!idle.isEmpty())
             line += QStringLiteral("; idle CPU of the tree median %1 % of a core, GUI thread "
                                    "woken %2 times a second")
-                        .arg(number(percentile(idle, 0.5), 3), number(percentile(wakeups, 0.5), 1));
+                        .arg(number(median(idle), 3), number(median(wakeups), 1));
         line += QStringLiteral("; WebEngine processes started: %1").arg(webEngine);
         say(line);
     }
@@ -389,17 +371,6 @@ int ColdStart::runToPagePainted(QQuickWindow &window, const std::function<QObjec
     poll->start(2);
     QTimer::singleShot(60'000, [] { QCoreApplication::exit(3); });
     return QGuiApplication::exec();
-}
-
-QQuickItem *ColdStart::findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 void ColdStart::loadPlainWindow(QQmlApplicationEngine &engine, const QString &picture)

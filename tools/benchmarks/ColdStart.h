@@ -10,7 +10,6 @@
 
 class QObject;
 class QQmlApplicationEngine;
-class QQuickItem;
 class QQuickWindow;
 
 // Cold launches timed from outside: a child process is started with fresh HOME and
@@ -37,9 +36,6 @@ int runToFirstFrame(const QQmlApplicationEngine &engine, int stayMs);
 // finished loading its page, says the first frame swapped after that and quits a second later,
 // while the parent looks at the process tree; runs the event loop.
 int runToPagePainted(QQuickWindow &window, const std::function<QObject *()> &findWebView);
-
-// The first item named `name` in the tree under `item`.
-QQuickItem *findItem(QQuickItem *item, const QString &name);
 
 // A plain window of the app's size, one white rectangle: the floor a cold start is compared with.
 // Given a picture file, the window shows the picture over the whole window and a line of text on

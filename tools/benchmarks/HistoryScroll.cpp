@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -191,13 +190,4 @@ bool waitForPicturesOnScreen(QQuickItem &grid, int seconds)
         loop.exec();
     }
     return false;
-}
-
-double percentile(QList<double> values, double p)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const auto index = qsizetype(std::lround(p * double(values.size() - 1)));
-    return values[std::clamp<qsizetype>(index, 0, values.size() - 1)];
 }

@@ -31,6 +31,3 @@ ScrollReport scrollThroughHistory(QQuickWindow &window, QQuickItem &grid, double
 
 // Waits until every picture of the cells on screen shows; false when that takes over `seconds`.
 bool waitForPicturesOnScreen(QQuickItem &grid, int seconds);
-
-// Sorted copy's value at fraction `p` of the way (0 median = 0.5, 1 the largest).
-double percentile(QList<double> values, double p);

@@ -17,13 +17,13 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     engine.loadData("import QtQuick\nimport QtWebEngine\n"
                     "Window { width: 390; height: 844; visible: true\n"
-                    "    WebEngineView { objectName: \"webEngineView\"; anchors.fill: parent; "
+                    "    WebEngineView { anchors.fill: parent; "
                     "url: \"" +
                     QCoreApplication::arguments().value(1).toUtf8() + "\" }\n}\n");
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (window == nullptr)
         return 2;
-    return ColdStart::runToPagePainted(*window, [window]() -> QObject * {
-        return ColdStart::findItem(window->contentItem(), QStringLiteral("webEngineView"));
-    });
+    // The view is the window's one item: nothing needs looking for.
+    return ColdStart::runToPagePainted(
+        *window, [window]() -> QObject * { return window->contentItem()->childItems().value(0); });
 }

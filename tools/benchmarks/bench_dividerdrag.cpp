@@ -5,6 +5,7 @@
 #include "ComparisonSlider.h"
 #include "Documents.h"
 #include "ImagePairModel.h"
+#include "Report.h"
 #include "ResultScreenWindow.h"
 #include "SyntheticPhoto.h"
 
@@ -78,13 +79,6 @@ bool writePicture(const QImage &image, const QString &path, const char *format, 
     std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path),
                  qPrintable(writer.errorString()));
     return false;
-}
-
-double percentile(std::vector<double> values, double fraction)
-{
-    std::sort(values.begin(), values.end());
-    const auto index = std::size_t(std::ceil(fraction * double(values.size()))) - 1;
-    return values.at(std::min(index, values.size() - 1));
 }
 
 void sendMouse(QQuickWindow &window, QEvent::Type type, QPointF point, Qt::MouseButtons buttons)
@@ -166,8 +160,8 @@ int main(int argc, char *argv[])
 
     // The finger takes the divider past the drag's 10-point start distance, then sweeps to and
     // fro across the area, one step per frame.
-    std::vector<double> stepTimes;
-    std::vector<double> handlingTimes;
+    QList<double> stepTimes;
+    QList<double> handlingTimes;
     int dividerMisses = 0;
     const auto moveTo = [&](qreal x) {
         const std::size_t before = swapCount();

@@ -17,6 +17,7 @@
 #include "Console.h"
 #include "Documents.h"
 #include "LanguageViewController.h"
+#include "Report.h"
 #include "Storyboard.h"
 #include "UserDefaults.h"
 #include "ViewControllerHost.h"
@@ -50,22 +51,6 @@ const QByteArray switchCommand = "switch";
 const QByteArray openPageCommand = "open-page";
 const QByteArray readyLine = "ready";
 const QByteArray pageOpenLine = "page-open";
-
-void say(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-double median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values.at(middle)
-                                  : (values.at(middle - 1) + values.at(middle)) / 2;
-}
 
 // Turns the event loop until `done` or `timeoutMs` has passed.
 bool waitFor(const std::function<bool()> &done, int timeoutMs = 20'000)

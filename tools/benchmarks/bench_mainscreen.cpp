@@ -15,6 +15,8 @@
 #include "HistoryScroll.h"
 #include "ImageCoding.h"
 #include "LargeHistory.h"
+#include "ObjectSearch.h"
+#include "Report.h"
 #include "ResidentMemory.h"
 #include "SyntheticPhoto.h"
 
@@ -26,7 +28,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -34,17 +35,6 @@
 namespace {
 
 const char launchOption[] = "--launch";
-
-void say(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-QString number(double value, int decimals = 1)
-{
-    return QString::number(value, 'f', decimals);
-}
 
 // A launched copy of the app: it tells its parent when its first frame has been swapped and when
 // the window rests, stays `stayMs` longer and quits.
@@ -65,48 +55,33 @@ void reportScroll(const ScrollReport &report, double speed)
     };
     say(QStringLiteral("  down and back up at %1 points/s: %2 s, %3 frames swapped, both ends "
                        "reached: %4")
-            .arg(number(speed, 0), number(report.seconds))
+            .arg(number(speed, 0), number(report.seconds, 1))
             .arg(intervals.size() + 1)
             .arg(report.reachedBothEnds ? QStringLiteral("yes") : QStringLiteral("NO")));
+    const QStringList interval = percentiles(intervals, {0.5, 0.9, 0.99, 1}, 1);
     say(QStringLiteral("  frame interval: median %1 ms, 90th %2 ms, 99th %3 ms, longest %4 ms; "
                        "over 33 ms: %5, over 50 ms: %6, over 100 ms: %7")
-            .arg(number(percentile(intervals, 0.5)), number(percentile(intervals, 0.9)),
-                 number(percentile(intervals, 0.99)), number(percentile(intervals, 1)))
+            .arg(interval[0], interval[1], interval[2], interval[3])
             .arg(longerThan(33.4))
             .arg(longerThan(50))
             .arg(longerThan(100)));
+    const QStringList polish = percentiles(report.polishMs, {0.5, 0.99, 1}, 0);
     say(QStringLiteral("  GUI thread's polish per frame (layout, making and building cells): "
                        "median %1 ms, 99th %2 ms, longest %3 ms (%4 frames)")
-            .arg(number(percentile(report.polishMs, 0.5), 0),
-                 number(percentile(report.polishMs, 0.99), 0),
-                 number(percentile(report.polishMs, 1), 0))
+            .arg(polish[0], polish[1], polish[2])
             .arg(report.polishMs.size()));
+    const QStringList render = percentiles(report.renderMs, {0.5, 0.99, 1}, 0);
     say(QStringLiteral("  render thread per frame (synchronise, render, swap): median %1 ms, "
                        "99th %2 ms, longest %3 ms")
-            .arg(number(percentile(report.renderMs, 0.5), 0),
-                 number(percentile(report.renderMs, 0.99), 0),
-                 number(percentile(report.renderMs, 1), 0)));
+            .arg(render[0], render[1], render[2]));
     say(QStringLiteral("  frames with a cell on screen still without its picture: %1 of %2")
             .arg(report.framesWithBlankCells)
             .arg(report.frames));
+    const QStringList wait = percentiles(report.pictureWaitsMs, {0.5, 0.9, 1}, 1);
     say(QStringLiteral("  picture wait after its cell was made: median %1 ms, 90th %2 ms, "
                        "longest %3 ms (%4 pictures)")
-            .arg(number(percentile(report.pictureWaitsMs, 0.5)),
-                 number(percentile(report.pictureWaitsMs, 0.9)),
-                 number(percentile(report.pictureWaitsMs, 1)))
+            .arg(wait[0], wait[1], wait[2])
             .arg(report.pictureWaitsMs.size()));
-}
-
-// The item named `name` anywhere under `item`, searched through the item tree.
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 // What building one cell would cost if its picture were decoded at full size on the GUI thread.
@@ -127,7 +102,7 @@ void reportFullDecode(const QString &file)
     }
     say(QStringLiteral("  for comparison, one full-size decode of a result: median %1 ms, %2 MiB "
                        "of pixels")
-            .arg(number(percentile(times, 0.5), 0), number(double(pictureBytes) / 1048576, 0)));
+            .arg(number(median(times), 0), number(double(pictureBytes) / 1048576, 0)));
 }
 
 } // namespace
@@ -177,7 +152,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     say(QStringLiteral("  %1 MiB on disk, made in %2 s")
-            .arg(number(double(history.bytesOnDisk) / 1048576, 0), number(history.secondsToMake)));
+            .arg(number(double(history.bytesOnDisk) / 1048576, 0),
+                 number(history.secondsToMake, 1)));
 
     say(QStringLiteral("Cold start to the first frame, fresh HOME and XDG_CACHE_HOME each launch "
                        "(ratios to the plain window without WebEngine):"));
@@ -257,7 +233,8 @@ int main(int argc, char *argv[])
     AppData *appData = AppDataSingleton::existingInstance();
     appData->setTabSelection(1);
     // The storyboard's root view is an item of the window, not a QObject child of it.
-    QQuickItem *grid = findItem(window->contentItem(), QStringLiteral("historyGrid"));
+    auto *grid = qobject_cast<QQuickItem *>(
+        findNamedObject(window->contentItem(), QStringLiteral("historyGrid")));
     if (grid == nullptr || !waitForPicturesOnScreen(*grid, 30)) {
         say(QStringLiteral("the history's first pictures never showed"));
         return 1;

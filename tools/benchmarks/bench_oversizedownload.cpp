@@ -6,6 +6,7 @@
 #include "Console.h"
 #include "Documents.h"
 #include "ImageUpscalerService.h"
+#include "Report.h"
 #include "ResidentMemory.h"
 #include "SyntheticPhoto.h"
 #include "UpscaleServerProcess.h"
@@ -19,19 +20,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cstdio>
-
 namespace {
 
 const QString apiKey = QStringLiteral("benchkey000000000000000000000000000000000000000001");
 // What the client may hold besides its resting memory while the body streams through.
 constexpr double flatTargetMiB = 64;
-
-void say(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
 
 // The download's file has no name while it is written, so the bytes it took are counted as what
 // this process wrote (its own request and console lines are a few hundred bytes).

@@ -4,6 +4,7 @@
 // by opacity, so no frame should draw a picture anew.
 
 #include "RadioButton.h"
+#include "Report.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -35,14 +36,6 @@ void wait(int milliseconds)
     loop.exec();
 }
 
-double percentile(std::vector<double> values, double share)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -71,8 +64,8 @@ int main(int argc, char *argv[])
             buttons.push_back(button);
 
     // Frame intervals while an animation runs, and the GUI thread's time blocked in each sync.
-    std::vector<double> intervals;
-    std::vector<double> syncs;
+    QList<double> intervals;
+    QList<double> syncs;
     QElapsedTimer clock;
     clock.start();
     bool animating = false;
@@ -105,12 +98,11 @@ int main(int argc, char *argv[])
         wait(100);
     }
 
-    const double median = percentile(intervals, 0.5);
     const double p95 = percentile(intervals, 0.95);
-    std::printf("%zu radio buttons, %d flips, %zu animated frames\n", buttons.size(), rounds,
-                intervals.size());
-    std::printf("frame interval: median %.1f ms, 95th %.1f ms, worst %.1f ms\n", median, p95,
-                percentile(intervals, 1.0));
+    std::printf("%zu radio buttons, %d flips, %lld animated frames\n", buttons.size(), rounds,
+                static_cast<long long>(intervals.size()));
+    std::printf("frame interval: median %.1f ms, 95th %.1f ms, worst %.1f ms\n", median(intervals),
+                p95, percentile(intervals, 1.0));
     std::printf("GUI thread in sync: median %.3f ms, 95th %.3f ms, worst %.3f ms\n",
                 percentile(syncs, 0.5), percentile(syncs, 0.95), percentile(syncs, 1.0));
     return p95 <= displayFrame ? 0 : 1;

@@ -5,6 +5,7 @@
 
 #include "Documents.h"
 #include "ImagePairModel.h"
+#include "Report.h"
 #include "ResidentMemory.h"
 #include "ResultScreenWindow.h"
 #include "SyntheticPhoto.h"
@@ -110,13 +111,6 @@ int showPair(const QString &stem)
     return 0;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 struct Showing {
     double milliseconds = 0;
     double peakMiB = 0;
@@ -186,8 +180,8 @@ int main(int argc, char *argv[])
                 rounds);
     std::map<std::string, Showing> medians;
     for (const Case &each : cases) {
-        std::vector<double> times;
-        std::vector<double> peaks;
+        QList<double> times;
+        QList<double> peaks;
         for (const Showing &showing : showings[each.name]) {
             times.push_back(showing.milliseconds);
             peaks.push_back(showing.peakMiB);

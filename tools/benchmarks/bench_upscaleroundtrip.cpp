@@ -9,6 +9,7 @@
 #include "HttpClient.h"
 #include "ImageCoding.h"
 #include "ImageUpscalerService.h"
+#include "Report.h"
 #include "SyntheticPhoto.h"
 #include "UpscaleServerProcess.h"
 #include "UserDefaults.h"
@@ -37,25 +38,12 @@ constexpr double overheadTarget = 20.0; // percent of the codec work
 constexpr double fileJpegQuality = 1.0;
 const QString responsePrefix = QStringLiteral("Response: ");
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 QString joined(const QList<double> &values)
 {
     QStringList texts;
     for (const double value : values)
         texts << QString::number(value, 'f', 0);
     return texts.join(QLatin1Char(' '));
-}
-
-void say(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
 }
 
 struct Round {

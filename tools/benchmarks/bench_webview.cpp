@@ -11,8 +11,10 @@
 #include "Bundle.h"
 #include "ColdStart.h"
 #include "Console.h"
+#include "ObjectSearch.h"
 #include "PercentEncoding.h"
 #include "PreferencesViewController.h"
+#include "Report.h"
 #include "ViewControllerHost.h"
 
 #include "WebHostServer.h"
@@ -30,7 +32,6 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -52,7 +53,7 @@ int showAppPage(int argc, char **argv)
         return 2;
     return ColdStart::runToPagePainted(*window, [window]() -> QObject * {
         auto *host = qobject_cast<ViewControllerHost *>(
-            ColdStart::findItem(window->contentItem(), u"onboardingHost"_s));
+            findNamedObject(window->contentItem(), u"onboardingHost"_s));
         auto *page = host != nullptr
                          ? qobject_cast<PreferencesViewController *>(host->viewController())
                          : nullptr;
@@ -122,12 +123,6 @@ int showOnce(int argc, char **argv, const QString &view, const QString &address)
     });
     QTimer::singleShot(60'000, [] { QCoreApplication::exit(3); });
     return QGuiApplication::exec();
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
 }
 
 // The real app's first launch to its onboarding page painted, beside the bare program showing
