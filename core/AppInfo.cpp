@@ -13,6 +13,31 @@ namespace {
 const QString thisAppIdentifier = QStringLiteral("app.quellmark.main");
 constexpr qint64 defaultThemeColor = 0xFF6F5E;
 
+// The codes that the language list and the hosted pages write otherwise than the UI-language
+// switcher. The last row is the requests' alone: a stored empty choice asks the pages for
+// Chinese, but it is no code of the list, so the language page neither marks the Chinese row for
+// it nor reads "zh-CN" back as an empty choice.
+struct LanguageCodePair {
+    QLatin1String switcher;
+    QLatin1String list;
+    bool requestsOnly;
+};
+constexpr LanguageCodePair languageCodePairs[] = {
+    {QLatin1String("zh-Hans"), QLatin1String("zh-CN"), false},
+    {QLatin1String("he"), QLatin1String("iw"), false},
+    {QLatin1String(""), QLatin1String("zh-CN"), true},
+};
+
+// The list's form of a switcher's code, none when the two forms are the same.
+std::optional<QString> listFormOf(const QString &switcherCode, bool forRequests)
+{
+    for (const LanguageCodePair &pair : languageCodePairs) {
+        if ((forRequests || !pair.requestsOnly) && switcherCode == pair.switcher)
+            return QString(pair.list);
+    }
+    return std::nullopt;
+}
+
 // App Store identifiers of the studio's products; this app has not been listed yet.
 const QHash<QString, QString> appStoreIds = {
     {QStringLiteral("app.quellmark.scanner"), QStringLiteral("6447190215")},
@@ -91,12 +116,24 @@ QString AppInfo::languageCodeForRequests() const
     const std::optional<QString> selected = m_defaults.string(UserDefaultsKeys::selectedLanguage);
     if (!selected)
         return QStringLiteral("en");
-    if (*selected == QLatin1String("zh-Hans") || selected->isEmpty())
-        return QStringLiteral("zh-CN");
-    if (*selected == QLatin1String("he"))
-        return QStringLiteral("iw");
+    if (const std::optional<QString> listed = listFormOf(*selected, true))
+        return *listed;
     const QStringList pieces = selectedLanguagePieces();
     return pieces.isEmpty() ? QStringLiteral("en") : pieces.first();
+}
+
+QString AppInfo::listLanguageCode(const QString &switcherCode)
+{
+    return listFormOf(switcherCode, false).value_or(switcherCode);
+}
+
+QString AppInfo::switcherLanguageCode(const QString &listCode)
+{
+    for (const LanguageCodePair &pair : languageCodePairs) {
+        if (!pair.requestsOnly && listCode == pair.list)
+            return pair.switcher;
+    }
+    return listCode;
 }
 
 QString AppInfo::simCountryCode() const

@@ -28,6 +28,11 @@ public:
     static bool isDarkMode();
 
     QString languageCodeForRequests() const;
+    // The language list and the hosted pages write two of the UI-language switcher's codes
+    // otherwise: "zh-Hans" as "zh-CN" and "he" as "iw". A code in the list's form, and one in the
+    // switcher's form; any other code is the same in both.
+    static QString listLanguageCode(const QString &switcherCode);
+    static QString switcherLanguageCode(const QString &listCode);
     QString simCountryCode() const;
 
     // "appname=…&apptitle=…&loadcount=…&lang=…&simcountry=…&iOS", nothing escaped.

@@ -30,12 +30,6 @@ const char *const noChoiceMessage =
     QT_TRANSLATE_NOOP("Localizable", "Select a language to continue.");
 const char *const okButton = QT_TRANSLATE_NOOP("Localizable", "OK");
 
-// The list writes two codes otherwise than the switcher: (list form, switcher form).
-const QString chineseInList = QStringLiteral("zh-CN");
-const QString chineseForSwitcher = QStringLiteral("zh-Hans");
-const QString hebrewInList = QStringLiteral("iw");
-const QString hebrewForSwitcher = QStringLiteral("he");
-
 std::optional<QStringList> textList(const QVariant &value)
 {
     if (value.typeId() != QMetaType::QVariantList)
@@ -220,12 +214,9 @@ void LanguagePage::storeDefaultLanguage()
 
 bool LanguagePage::isPending(const Language &language) const
 {
-    std::optional<QString> pending = m_langTemp;
-    if (pending == chineseForSwitcher)
-        pending = chineseInList;
-    else if (pending == hebrewForSwitcher)
-        pending = hebrewInList;
-    return language.code == pending;
+    if (!m_langTemp)
+        return !language.code;
+    return language.code == AppInfo::listLanguageCode(*m_langTemp);
 }
 
 bool LanguagePage::isPendingRow(int row) const
@@ -272,13 +263,10 @@ void LanguagePage::selectLang()
         showAlert(Alert::NoChoice);
         return;
     }
-    MainQueue::async([] { AudioServices::playSystemSound(choiceSoundId); }, this);
-    if (*stored == chineseInList) {
-        stored = chineseForSwitcher;
-        m_defaults.setString(UserDefaultsKeys::selectedLanguage, *stored);
-    }
-    if (*stored == hebrewInList) {
-        stored = hebrewForSwitcher;
+    MainQueue::async([] { AudioServices::playSystemSound(AudioServices::peekSoundId); }, this);
+    if (const QString switcherCode = AppInfo::switcherLanguageCode(*stored);
+        switcherCode != *stored) {
+        stored = switcherCode;
         m_defaults.setString(UserDefaultsKeys::selectedLanguage, *stored);
     }
     const bool known = LanguageSwitcher::knownLanguages().contains(*stored);

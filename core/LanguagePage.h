@@ -43,8 +43,6 @@ public:
     enum class Alert { None, LoadFailure, NoChoice };
     Q_ENUM(Alert)
 
-    static constexpr quint32 choiceSoundId = 1519;
-
     LanguagePage(const Bundle &bundle, UserDefaults &defaults, HttpClient &client,
                  QString languageListHost, LanguageSwitcher &switcher, QObject *parent = nullptr);
 

@@ -13,8 +13,6 @@ namespace {
 
 using Kind = LinkBridgeStep::Kind;
 
-constexpr int peekSoundId = 1519;
-
 // Collects the steps of one navigation in order.
 class StepList {
 public:
@@ -78,7 +76,7 @@ bool actOnFixedAddress(StepList &steps, const QString &address, const LinkBridge
     if (address == QStringLiteral("https://") + hosts.blockedHost + QLatin1Char('/'))
         return true;
     if (address == web + QStringLiteral("/vibrate")) {
-        steps.add(Kind::playSystemSound, {}, QString::number(peekSoundId));
+        steps.add(Kind::playSystemSound, {}, QString::number(AudioServices::peekSoundId));
         return true;
     }
     if (address == web + QStringLiteral("/terms")) {

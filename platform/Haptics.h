@@ -60,8 +60,10 @@ public:
     void notificationOccurred(Haptics::NotificationType type);
 };
 
-// The phone's system sounds by number; 1519 is the short "peek" tap.
+// The phone's system sounds by number.
 namespace AudioServices {
+// The short "peek" tap.
+constexpr quint32 peekSoundId = 1519;
 void playSystemSound(quint32 soundId);
 } // namespace AudioServices
 

@@ -389,6 +389,9 @@ private slots:
             << u"en"_s << u"ja"_s << u"en"_s << u"ja"_s << u"en"_s << u"nil"_s;
         QTest::newRow("an unknown stored code stays stored")
             << u"xx"_s << QString() << QString() << u"xx"_s << u"en"_s << u"nil"_s;
+        // The requests ask for Chinese with an empty choice; the page does not mark it.
+        QTest::newRow("a stored empty choice marks no row")
+            << u""_s << QString() << QString() << u""_s << u"en"_s << u"nil"_s;
     }
 
     void confirmingSwitchesTheInterface()
