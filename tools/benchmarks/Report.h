@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <initializer_list>
 
-// How every benchmark prints what it measured.
+// How the benchmarks print what they measured.
 
-// One line on the standard output, flushed at once: a parent process reads a child's lines as
-// they come, and a report interrupted half-way still shows what was measured.
+// One line on the standard output, flushed at once: a run cut short, or watched through a pipe,
+// still shows every line so far.
 inline void say(const QString &line)
 {
     std::printf("%s\n", qPrintable(line));
