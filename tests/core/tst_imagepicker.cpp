@@ -63,15 +63,6 @@ class TestImagePicker : public QObject {
     std::optional<AppDataBed> m_bed;
     QTemporaryDir m_dir;
 
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write a fixture");
-        return path;
-    }
-
 private slots:
     void init()
     {
@@ -114,7 +105,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, selected);
-        const QString path = bytes.isNull() ? m_dir.filePath(name) : writeFile(name, bytes);
+        const QString path = bytes.isNull() ? m_dir.filePath(name) : writeFile(m_dir, name, bytes);
         ImagePicker picker(m_bed->appData);
         QSignalSpy dismissed(&picker, &ImagePicker::dismissRequested);
         QSignalSpy published(&m_bed->appData, &AppData::selectedImageChanged);

@@ -3,7 +3,6 @@
 #include "TestSupport.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -119,15 +118,6 @@ class TestImagePreparation : public QObject {
 
     QTemporaryDir m_dir;
 
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write a fixture");
-        return path;
-    }
-
     // Checks the lines of one preparation up to the drawing's JPEG size, which only the encoder
     // knows, and that no compression pass followed.
     void verifySizeLines(const QStringList &lines, qsizetype originalBytes,
@@ -198,7 +188,8 @@ private slots:
         }
 
         // From a file, where large JPEGs are decoded at a reduced scale: the same rules.
-        const QString path = writeFile(QStringLiteral("photo.jpg"), encoded(picture, "jpeg", 92));
+        const QString path =
+            writeFile(m_dir, QStringLiteral("photo.jpg"), encoded(picture, "jpeg", 92));
         ConsoleCapture capture;
         const std::optional<PreparedImage> prepared = prepareImageFile(path);
         QVERIFY(prepared.has_value());
@@ -329,7 +320,7 @@ private slots:
         QFETCH(QPoint, redAt);
         const QByteArray jpeg =
             withExifOrientation(encoded(bandedPicture(stored), "jpeg", 95), quint16(orientation));
-        const QString path = writeFile(QStringLiteral("turned.jpg"), jpeg);
+        const QString path = writeFile(m_dir, QStringLiteral("turned.jpg"), jpeg);
 
         ConsoleCapture capture;
         const std::optional<PreparedImage> prepared = prepareImageFile(path);
@@ -380,7 +371,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, pixels);
-        const QString path = writeFile(QStringLiteral("photo.jpg"), bytes);
+        const QString path = writeFile(m_dir, QStringLiteral("photo.jpg"), bytes);
         QImageReader reader(path);
         reader.setAutoTransform(true);
         const QImage upright = reader.read();
@@ -416,7 +407,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, reduced);
-        const QString path = writeFile(QStringLiteral("photo.jpg"), bytes);
+        const QString path = writeFile(m_dir, QStringLiteral("photo.jpg"), bytes);
         QImageReader reader(path);
         reader.setScaledSize(reduced);
         const QImage decoded = reader.read();
@@ -446,7 +437,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         const QString path = bytes.isNull() ? m_dir.filePath(QStringLiteral("gone.jpg"))
-                                            : writeFile(QStringLiteral("broken.jpg"), bytes);
+                                            : writeFile(m_dir, QStringLiteral("broken.jpg"), bytes);
         ConsoleCapture capture;
         QVERIFY(!prepareImageFile(path).has_value());
         QCOMPARE(capture.lines(), QStringList());

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "PageScript.h"
 #include "PreferencesViewController.h"
 
 #include <QPointer>
 #include <QString>
 
 class AppDriver;
-class QQuickItem;
 
 // Drives the app's own page inside its page host as a person would: every step clicks an element
 // of the page, inside the page, so the page itself sends its links to the app.
@@ -27,11 +27,8 @@ public:
     bool run(const QString &script, const QString &what);
 
 private:
-    QQuickItem *webView() const;
-    // The page's answer to `expression`, as a text; empty when the page has gone.
-    QString evaluate(const QString &expression);
+    PageScript script() const;
 
     AppDriver &m_driver;
     QPointer<PreferencesViewController> m_host;
-    int m_scripts = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PageScript.h"
 #include "PreferencesViewController.h"
 #include "ScreenFixture.h"
 #include "ViewControllerHost.h"
@@ -64,25 +65,23 @@ public:
     }
 };
 
-// Runs `script` in the page, as the page's own code would.
+// Runs `script` in the page, as the page's own code would, and waits until it has run.
 inline void inPage(PreferencesViewController *page, const QString &script)
 {
-    QMetaObject::invokeMethod(page->webView(), "runJavaScript", Q_ARG(QString, script));
+    PageScript(page->webView()).run(script);
 }
 
-inline void click(PreferencesViewController *page, const QString &selector)
+inline bool click(PreferencesViewController *page, const QString &selector)
 {
-    inPage(page, QStringLiteral("document.querySelector('%1').click()").arg(selector));
+    return PageScript(page->webView()).click(selector);
 }
 
-// What the page answers to `expression`, read through its title.
+// What the page answers to `expression`.
 inline QString answer(PreferencesViewController *page, const QString &expression)
 {
-    const QString marker = QStringLiteral("answer:");
-    inPage(page, QStringLiteral("document.title = '%1' + (%2)").arg(marker, expression));
-    (void)QTest::qWaitFor(
-        [&] { return page->webView()->property("title").toString().startsWith(marker); });
-    return page->webView()->property("title").toString().mid(marker.size());
+    return PageScript(page->webView())
+        .answer(QStringLiteral("return (%1)").arg(expression))
+        .value_or(QString());
 }
 
 inline bool containsInOrder(const QStringList &lines, const QStringList &expected)

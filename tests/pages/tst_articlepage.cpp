@@ -3,6 +3,7 @@
 #include "DeeplinkHandler.h"
 #include "InAppBrowser.h"
 #include "LocalPages.h"
+#include "PageScript.h"
 #include "Storyboard.h"
 #include "TestSupport.h"
 #include "ViewControllerScene.h"
@@ -104,11 +105,9 @@ class TestArticlePage : public QObject {
         QCOMPARE(opening.lines(), decision(address, allowed));
     }
 
-    static void click(QQuickItem *page, const QString &id)
+    static bool click(QQuickItem *page, const QString &id)
     {
-        QMetaObject::invokeMethod(
-            page, "runJavaScript",
-            Q_ARG(QString, u"document.getElementById('%1').click()"_s.arg(id)));
+        return PageScript(page).click(u"#"_s + id);
     }
 
     // Waits for `count` console lines, then a while longer, so that a second decision of the same
@@ -214,7 +213,7 @@ private slots:
             return;
 
         ConsoleCapture console;
-        click(article->pageView(), link);
+        QVERIFY(click(article->pageView(), link));
         QCOMPARE(settledLines(console, lines.size()), lines);
         QTRY_COMPARE_WITH_TIMEOUT(title(article->pageView()), titleAfter, 20'000);
         QVERIFY(article->presentedViewController() == nullptr);
@@ -245,7 +244,7 @@ private slots:
             return;
 
         ConsoleCapture console;
-        click(page->pageView(), link);
+        QVERIFY(click(page->pageView(), link));
         const QStringList expected{u"url shown externally:  "_s + target};
         QCOMPARE(settledLines(console, expected.size()), expected);
         auto *browser = qobject_cast<InAppBrowserController *>(page->presentedViewController());

@@ -100,15 +100,15 @@ private slots:
         HapticsRecorder haptics;
         PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
-        click(page, u"#startBtn"_s);
-        click(page, u"[data-answer=portraits]"_s);
+        QVERIFY(click(page, u"#startBtn"_s));
+        QVERIFY(click(page, u"[data-answer=portraits]"_s));
         QTRY_COMPARE(haptics.calls(), QStringList{u"playSystemSound(1519)"_s});
-        click(page, u"#subjectNext"_s);
-        click(page, u"[data-answer=printing]"_s);
+        QVERIFY(click(page, u"#subjectNext"_s));
+        QVERIFY(click(page, u"[data-answer=printing]"_s));
         QTRY_COMPARE(haptics.calls().size(), 2);
-        click(page, u"#purposeNext"_s);
-        click(page, u"#launchScreenBtn"_s);
-        click(page, u"#finishBtn"_s);
+        QVERIFY(click(page, u"#purposeNext"_s));
+        QVERIFY(click(page, u"#launchScreenBtn"_s));
+        QVERIFY(click(page, u"#finishBtn"_s));
 
         QTRY_VERIFY(!m_fixture->root()->property("onboardingShown").toBool());
         QCOMPARE(UserDefaults::standard().string(u"onboardPrefs"_s),
@@ -216,15 +216,15 @@ private slots:
             QSKIP("The desktop reports no network (give the namespace a default route)");
         PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
-        click(page, u"#startBtn"_s);
-        click(page, u"[data-answer=portraits]"_s);
-        click(page, u"#subjectNext"_s);
-        click(page, u"[data-answer=printing]"_s);
-        click(page, u"#purposeNext"_s);
+        QVERIFY(click(page, u"#startBtn"_s));
+        QVERIFY(click(page, u"[data-answer=portraits]"_s));
+        QVERIFY(click(page, u"#subjectNext"_s));
+        QVERIFY(click(page, u"[data-answer=printing]"_s));
+        QVERIFY(click(page, u"#purposeNext"_s));
         QTRY_COMPARE(
             answer(page, u"document.querySelector('%1').getClientRects().length"_s.arg(link)),
             u"1"_s);
-        click(page, link);
+        QVERIFY(click(page, link));
 
         ArticleViewController *article = nullptr;
         QTRY_VERIFY((article = qobject_cast<ArticleViewController *>(

@@ -7,6 +7,7 @@
 #include "GoogleSignIn.h"
 #include "Haptics.h"
 #include "IdentityProviderPeer.h"
+#include "PageScript.h"
 #include "PreferencesViewController.h"
 #include "ScreenFixture.h"
 #include "SignUpHandler.h"
@@ -76,28 +77,12 @@ class TestPageSignIn : public QObject {
                    : nullptr;
     }
 
-    static void inPage(PreferencesViewController *page, const QString &script)
-    {
-        QMetaObject::invokeMethod(page->webView(), "runJavaScript", Q_ARG(QString, script));
-    }
-
-    // The id of the step that the page shows, read through its title; each reading is numbered,
-    // so that an earlier one is never taken for it.
+    // The id of the step that the page shows.
     static QString currentStep(PreferencesViewController *page)
     {
-        static int reading = 0;
-        const QString mark = u"step %1 "_s.arg(++reading);
-        inPage(page,
-               u"document.title = '%1' + document.querySelector('.step.current').id"_s.arg(mark));
-        QString title;
-        if (!QTest::qWaitFor(
-                [&] {
-                    title = page->webView()->property("title").toString();
-                    return title.startsWith(mark);
-                },
-                5000))
-            return {};
-        return title.mid(mark.size());
+        return PageScript(page->webView())
+            .answer(u"return document.querySelector('.step.current').id"_s, 5000)
+            .value_or(QString());
     }
 
     // Gives the identity provider its scenario, shows the onboarding page and walks it to its
@@ -122,15 +107,15 @@ class TestPageSignIn : public QObject {
         for (const QString &control :
              {u"#startBtn"_s, u"[data-answer=portraits]"_s, u"#subjectNext"_s,
               u"[data-answer=printing]"_s, u"#purposeNext"_s})
-            inPage(page, u"document.querySelector('%1').click()"_s.arg(control));
+            if (!PageScript(page->webView()).click(control))
+                return nullptr;
         return currentStep(page) == u"account"_s ? page : nullptr;
     }
 
     // A click on the page's link with this text, as the person's tap.
-    static void clickLink(PreferencesViewController *page, const QString &text)
+    static bool clickLink(PreferencesViewController *page, const QString &text)
     {
-        inPage(page, u"Array.from(document.querySelectorAll('a'))"
-                     u".find(a => a.textContent === '%1').click()"_s.arg(text));
+        return PageScript(page->webView()).clickLink(text);
     }
 
     std::optional<QVariantMap> userDocument(const QString &field, const QString &value)
@@ -199,7 +184,7 @@ private slots:
             {{u"person"_s, scenarioPerson(u"g-page-1"_s, u"ana.google@example.com"_s)}});
         QVERIFY(page);
         ConsoleCapture console;
-        clickLink(page, u"Sign in with Google"_s);
+        QVERIFY(clickLink(page, u"Sign in with Google"_s));
 
         QTRY_VERIFY_WITH_TIMEOUT(console.lines().contains(written), 20'000);
         const std::optional<QVariantMap> document = userDocument(u"uniqueId_g"_s, u"g-page-1"_s);
@@ -220,7 +205,7 @@ private slots:
             accountStepWith(firstAppleSignIn(u"a-page-1"_s, u"ana.apple@example.com"_s));
         QVERIFY(page);
         ConsoleCapture console;
-        clickLink(page, u"Sign in with Apple"_s);
+        QVERIFY(clickLink(page, u"Sign in with Apple"_s));
 
         QTRY_VERIFY_WITH_TIMEOUT(console.lines().contains(clickLine), 20'000);
         QTRY_COMPARE(currentStep(page), u"done"_s);
@@ -244,7 +229,7 @@ private slots:
         PreferencesViewController *page = accountStepWith({{u"person"_s, person}});
         QVERIFY(page);
         std::optional<ConsoleCapture> console(std::in_place);
-        clickLink(page, u"Sign in with Apple"_s);
+        QVERIFY(clickLink(page, u"Sign in with Apple"_s));
 
         QTRY_VERIFY_WITH_TIMEOUT(console->lines().contains(written), 20'000);
         QVERIFY(console->lines().contains(
@@ -261,7 +246,7 @@ private slots:
         page = accountStepWith({{u"person"_s, person}});
         QVERIFY(page);
         console.emplace();
-        clickLink(page, u"Sign in with Apple"_s);
+        QVERIFY(clickLink(page, u"Sign in with Apple"_s));
 
         QTRY_VERIFY_WITH_TIMEOUT(
             !console->lines().filter(u"dara.quinn@example.com => "_s).isEmpty(), 20'000);
@@ -279,7 +264,7 @@ private slots:
             accountStepWith({{u"person"_s, scenarioPerson(u"a-page-2"_s, u"relay@apple.example"_s)},
                              {u"revokeGrant"_s, true}});
         QVERIFY(page);
-        clickLink(page, u"Sign in with Apple"_s);
+        QVERIFY(clickLink(page, u"Sign in with Apple"_s));
 
         QPointer<AlertController> alert;
         QTRY_VERIFY_WITH_TIMEOUT((alert = page->findChild<AlertController *>()) != nullptr, 20'000);
@@ -304,7 +289,7 @@ private slots:
             QVERIFY(QTest::qWaitFor([this] { return onboardingHost() == nullptr; }, 10'000));
         };
         ConsoleCapture console;
-        clickLink(page, u"Sign in with Apple"_s);
+        QVERIFY(clickLink(page, u"Sign in with Apple"_s));
 
         QTRY_VERIFY_WITH_TIMEOUT(console.lines().contains(written), 20'000);
         QVERIFY(onboardingHost() == nullptr);

@@ -1,4 +1,5 @@
 #include "LocalPages.h"
+#include "PageScript.h"
 #include "TestSupport.h"
 #include "WebHostServer.h"
 
@@ -67,12 +68,7 @@ class TestWebView : public QObject {
     // Clicks the element with this id in the shown page, as a person's click arrives.
     int m_rows = 0;
 
-    void click(const QString &id)
-    {
-        QMetaObject::invokeMethod(
-            view(), "runJavaScript",
-            Q_ARG(QString, u"document.getElementById('%1').click()"_s.arg(id)));
-    }
+    bool click(const QString &id) { return PageScript(view()).click(u"#"_s + id); }
 
 public:
     // Before the application object, as WebEngine requires.
@@ -171,7 +167,7 @@ private slots:
             // Shown afresh for every link: the address changes, so the view loads it again.
             QVERIFY(show(links + u"?before="_s + id));
             ConsoleCapture console;
-            click(id);
+            QVERIFY(click(id));
             QTRY_COMPARE(view()->property("title").toString(), u"plain"_s);
             const QString target =
                 m_links.address(host, id == u"same"_s ? u"/plain"_s : u"/plain?from=blank"_s);

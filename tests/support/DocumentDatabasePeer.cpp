@@ -39,35 +39,16 @@ DocumentDatabasePeer::DocumentDatabasePeer()
 {
     const quint16 port = freePort();
     m_address = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
-    m_process.setWorkingDirectory(m_workingDirectory.path());
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(BRISVALE_NPM_PEERS "/node_modules/.bin/pouchdb-server"),
-                    {QStringLiteral("--in-memory"), QStringLiteral("--host"),
-                     QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port),
-                     QStringLiteral("-n")});
-    if (!m_process.waitForStarted()) {
-        m_error = QStringLiteral("pouchdb-server did not start: ") + m_process.errorString();
+    if (!m_peer.start(QStringLiteral("pouchdb-server"),
+                      QStringLiteral(BRISVALE_NPM_PEERS "/node_modules/.bin/pouchdb-server"),
+                      {QStringLiteral("--in-memory"), QStringLiteral("--host"),
+                       QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port),
+                       QStringLiteral("-n")},
+                      m_workingDirectory.path()))
         return;
-    }
     // It starts in about half a second.
     if (!QTest::qWaitFor([this] { return answers(m_address); }, 20000))
-        m_error = QStringLiteral("pouchdb-server never answered on ") + m_address.toString();
-}
-
-DocumentDatabasePeer::~DocumentDatabasePeer()
-{
-    stop();
-}
-
-void DocumentDatabasePeer::stop()
-{
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
+        m_peer.setError(QStringLiteral("pouchdb-server never answered on ") + m_address.toString());
 }
 
 DatabaseProxy::DatabaseProxy(QUrl target) : m_target(std::move(target)) {}

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "NpmPeerProcess.h"
+
 #include <QAbstractHttpServer>
 #include <QNetworkAccessManager>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -17,24 +18,22 @@ class QHttpServerResponder;
 class DocumentDatabasePeer {
 public:
     DocumentDatabasePeer();
-    ~DocumentDatabasePeer();
     DocumentDatabasePeer(const DocumentDatabasePeer &) = delete;
     DocumentDatabasePeer &operator=(const DocumentDatabasePeer &) = delete;
 
     // Whether it answers; when not, why not.
-    bool isRunning() const { return m_error.isEmpty(); }
-    QString error() const { return m_error; }
+    bool isRunning() const { return m_peer.isRunning(); }
+    QString error() const { return m_peer.error(); }
 
     // "http://127.0.0.1:PORT"; a database's address is this, "/" and its name.
     QUrl address() const { return m_address; }
     // Stops the server, as a database that goes down does.
-    void stop();
+    void stop() { m_peer.stop(); }
 
 private:
     QTemporaryDir m_workingDirectory; // it writes its config and log here
-    QProcess m_process;
+    NpmPeerProcess m_peer{NpmPeerProcess::Ending::onTerminate};
     QUrl m_address;
-    QString m_error;
 };
 
 // Stands between a client and a peer on loopback, as the network would: every request goes on to

@@ -20,25 +20,17 @@ QByteArray readLine(QProcess &process, int timeout)
 
 IdentityProviderPeer::IdentityProviderPeer()
 {
-    m_process.setWorkingDirectory(QStringLiteral(BRISVALE_NPM_PEERS));
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStandardPaths::findExecutable(QStringLiteral("node")),
-                    {QStringLiteral("identity-provider.mjs"), QStringLiteral("0")});
-    if (!m_process.waitForStarted()) {
-        m_error = QStringLiteral("node did not start: ") + m_process.errorString();
+    if (!m_peer.start(QStringLiteral("node"),
+                      QStandardPaths::findExecutable(QStringLiteral("node")),
+                      {QStringLiteral("identity-provider.mjs"), QStringLiteral("0")},
+                      QStringLiteral(BRISVALE_NPM_PEERS)))
         return;
-    }
-    const QByteArray ready = readLine(m_process, 20000);
+    const QByteArray ready = readLine(m_peer.process(), 20000);
     if (!ready.startsWith("listening on ")) {
-        m_error = QStringLiteral("the identity provider never said where it listens");
+        m_peer.setError(QStringLiteral("the identity provider never said where it listens"));
         return;
     }
     m_address = QUrl(QString::fromUtf8(ready.mid(int(qstrlen("listening on ")))));
-}
-
-IdentityProviderPeer::~IdentityProviderPeer()
-{
-    stop();
 }
 
 OAuthProvider IdentityProviderPeer::provider(const QString &clientId) const
@@ -66,20 +58,8 @@ QUrl IdentityProviderPeer::userinfoUrl() const
 
 bool IdentityProviderPeer::setScenario(const QJsonObject &scenario)
 {
-    m_process.write(QJsonDocument(scenario).toJson(QJsonDocument::Compact) + '\n');
-    return readLine(m_process, 5000) == "applied";
-}
-
-void IdentityProviderPeer::stop()
-{
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    // It stops when its input closes.
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
+    m_peer.process().write(QJsonDocument(scenario).toJson(QJsonDocument::Compact) + '\n');
+    return readLine(m_peer.process(), 5000) == "applied";
 }
 
 QJsonObject scenarioPerson(const QString &sub, const QString &email)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "NpmPeerProcess.h"
 #include "OAuthAuthorization.h"
 
 #include <QJsonObject>
-#include <QProcess>
 #include <QUrl>
 
 #include <functional>
@@ -15,12 +15,11 @@
 class IdentityProviderPeer {
 public:
     IdentityProviderPeer();
-    ~IdentityProviderPeer();
     IdentityProviderPeer(const IdentityProviderPeer &) = delete;
     IdentityProviderPeer &operator=(const IdentityProviderPeer &) = delete;
 
-    bool isRunning() const { return m_error.isEmpty(); }
-    QString error() const { return m_error; }
+    bool isRunning() const { return m_peer.isRunning(); }
+    QString error() const { return m_peer.error(); }
 
     QUrl address() const { return m_address; }
     // Its endpoints and issuer, as a provider's configuration names them, with Google's scopes.
@@ -32,12 +31,12 @@ public:
 
     // Replaces the scenario; false when the provider did not take it.
     bool setScenario(const QJsonObject &scenario);
-    void stop();
+    void stop() { m_peer.stop(); }
 
 private:
-    QProcess m_process;
+    // It ends when its input closes.
+    NpmPeerProcess m_peer{NpmPeerProcess::Ending::onClosedInput};
     QUrl m_address;
-    QString m_error;
 };
 
 // A person for a scenario: "Ana Bell" with a picture, under the given subject and e-mail.

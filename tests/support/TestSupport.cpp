@@ -2,6 +2,7 @@
 
 #include "Console.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
@@ -40,6 +41,15 @@ TemporaryDataHome::TemporaryDataHome() : m_previous(qgetenv("XDG_DATA_HOME"))
 TemporaryDataHome::~TemporaryDataHome()
 {
     qputenv("XDG_DATA_HOME", m_previous);
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write a fixture");
+    return path;
 }
 
 void setDarkAppearance(bool dark)

@@ -42,6 +42,10 @@ private:
     QByteArray m_previous;
 };
 
+// Writes `bytes` to the file `name` in `dir` and returns its path; a fixture that cannot be
+// written ends the test run.
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes);
+
 // Gives the application the palette of the desktop's dark appearance, or of the light one.
 void setDarkAppearance(bool dark);
 

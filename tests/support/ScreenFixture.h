@@ -10,14 +10,15 @@
 
 #include <memory>
 
-// One piece of the screens, made from a scene of tests/screens/scenes, in a real window of the
-// phone's size, driven by mouse events the way a user's taps and drags arrive.
+// One piece of the app, made from a test's QML scene, in a real window of the phone's size,
+// driven by mouse events the way a user's taps and drags arrive.
 class ScreenFixture {
 public:
     static constexpr int windowWidth = 390;
     static constexpr int windowHeight = 844;
 
-    // The scene is a file name without ".qml"; its root is an Item, which fills the window.
+    // The scene is a file name without ".qml" under Brisvale.ScreenScenes (tests/screens/scenes,
+    // and its Widgets and Ui modules); its root is an Item, which fills the window.
     explicit ScreenFixture(const QString &scene);
     // A scene of another test module, by its full address.
     explicit ScreenFixture(const QUrl &sceneUrl);
