@@ -5,7 +5,8 @@
 #include "FirestoreTaskHandler.h"
 #include "GoogleSignIn.h"
 #include "IdentityProviderPeer.h"
-#include "SignInPageHost.h"
+#include "LogCapture.h"
+#include "RecordingPageHost.h"
 #include "SignUpHandler.h"
 #include "TestBed.h"
 
@@ -30,30 +31,6 @@ const QString written = u"Document successfully written!"_s;
 const QString person = u"ana.real@example.com"_s;
 const QString victim = u"victim@example.com"_s;
 const QString ignored = u"The sign-in ignored an answer that is not its own"_s;
-
-class RecordingPageHost : public QObject, public SignInPageHost {
-public:
-    QObject *presenter() override { return this; }
-    void presentAlert(const QString &, const QString &, const QString &) override {}
-    bool hasPageWebView() const override { return true; }
-    void injectJavaScript(const QString &) override {}
-};
-
-// Every message that Qt logs while it lives.
-class LogCapture {
-public:
-    LogCapture() { s_lines.clear(), m_previous = qInstallMessageHandler(&LogCapture::keep); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList lines() { return s_lines; }
-
-private:
-    static void keep(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        s_lines << message;
-    }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
 
 // What another local process does to the redirect address while a person signs in.
 enum class Attack { none, statelessError, staleConnections, forgedUser };

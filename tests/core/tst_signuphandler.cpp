@@ -5,7 +5,7 @@
 #include "FirestoreTaskHandler.h"
 #include "GoogleSignIn.h"
 #include "IdentityProviderPeer.h"
-#include "SignInPageHost.h"
+#include "RecordingPageHost.h"
 #include "SignUpHandler.h"
 #include "TestBed.h"
 
@@ -22,23 +22,6 @@ namespace {
 const QString click = u"document.querySelector(\"#launchScreenBtn\").click()"_s;
 const QString written = u"Document successfully written!"_s;
 const QString ana = u"ana@example.com"_s;
-
-// The page host as the sign-in sees it, keeping what it was asked to do.
-class RecordingPageHost : public QObject, public SignInPageHost {
-public:
-    QObject *presenter() override { return this; }
-    void presentAlert(const QString &title, const QString &message,
-                      const QString &buttonTitle) override
-    {
-        alerts << title + u" | "_s + message + u" | "_s + buttonTitle;
-    }
-    bool hasPageWebView() const override { return webViewExists; }
-    void injectJavaScript(const QString &script) override { scripts << script; }
-
-    QStringList alerts;
-    QStringList scripts;
-    bool webViewExists = true;
-};
 
 QJsonObject appleId(const QString &sub)
 {

@@ -28,21 +28,14 @@ template <typename T> T await(QCoro::Task<T> &&task)
     return QCoro::waitFor(std::move(task));
 }
 
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
 // A certificate made for `name` and signed with the local web host's key (as its issuer), as
 // whoever holds that key could make one; its own key lies beside it as "<stem>-key.pem".
 bool signWithWebHostKey(const QTemporaryDir &folder, const QString &stem, const QString &name)
 {
-    const QString webHost = folder.filePath(u"web-host.pem"_s);
-    const QString webHostKey = folder.filePath(u"web-host-key.pem"_s);
-    if (!writeFile(webHost, WebHostServer::builtCertificate().toPem()) ||
-        !writeFile(webHostKey, WebHostServer::builtKey().toPem()))
-        return false;
+    const QString webHost =
+        writeFile(folder, u"web-host.pem"_s, WebHostServer::builtCertificate().toPem());
+    const QString webHostKey =
+        writeFile(folder, u"web-host-key.pem"_s, WebHostServer::builtKey().toPem());
     const QString request = folder.filePath(stem + u"-request.pem"_s);
     const QString alternative = (name.front().isDigit() ? u"IP:"_s : u"DNS:"_s) + name;
     const QList<QStringList> steps{

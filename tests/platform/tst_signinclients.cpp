@@ -1,6 +1,7 @@
 #include "AppleIDProvider.h"
 #include "GoogleSignIn.h"
 #include "IdentityProviderPeer.h"
+#include "LogCapture.h"
 #include "OAuthAuthorization.h"
 
 #include <QJsonArray>
@@ -17,22 +18,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString secret = u"client-secret-never-printed"_s;
-
-// Every message that Qt or the app logs while it lives, so a test can look for secrets in them.
-class LogCapture {
-public:
-    LogCapture() { s_lines.clear(), m_previous = qInstallMessageHandler(&LogCapture::keep); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList lines() { return s_lines; }
-
-private:
-    static void keep(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        s_lines << message;
-    }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous;
-};
 
 // The error's description when the outcome is one, for a failing check's message.
 template <typename Outcome> QByteArray errorOf(const Outcome &outcome)
