@@ -10,7 +10,7 @@ PageView {
     // The ArticleViewController.
     required property QtObject controller
 
-    onNavigationRequested: request => view.controller.decideNavigation(request)
+    decider: view.controller
     // An article is a page of the app, not a browser: no history moves, reloading or page
     // source.
     onContextMenuRequested: request => request.accepted = true

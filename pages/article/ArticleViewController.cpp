@@ -1,7 +1,6 @@
 #include "ArticleViewController.h"
 
 #include "Bundle.h"
-#include "Console.h"
 #include "InAppBrowser.h"
 #include "PercentEncoding.h"
 #include "ViewControllerScene.h"
@@ -9,9 +8,6 @@
 
 #include <QColor>
 #include <QFile>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQmlProperty>
 
 namespace {
 
@@ -53,18 +49,12 @@ void ArticleViewController::makePageView()
 {
     if (m_webView == nullptr)
         return;
-    QQmlComponent component(qmlEngine(view()), QUrl(pageViewUrl));
-    m_pageView =
-        makeItem(component, {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}});
-    if (m_pageView == nullptr) {
-        Console::print(component.errorString());
+    m_pageView = makeItemIn(m_webView, pageViewUrl,
+                            {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}});
+    if (m_pageView == nullptr)
         return;
-    }
-    m_pageView->setParent(m_webView);
-    m_pageView->setParentItem(m_webView);
     m_pageView->setObjectName(QStringLiteral("pageView"));
-    QQmlProperty(m_pageView, QStringLiteral("anchors.fill"))
-        .write(QVariant::fromValue<QQuickItem *>(m_webView));
+    fill(m_webView, m_pageView);
 }
 
 void ArticleViewController::load(const QUrl &url)
@@ -80,25 +70,18 @@ bool ArticleViewController::leavesSources(const QString &address) const
     return address != QString::fromLatin1(PercentEncoding::encodedForQuery(*m_urlString));
 }
 
-void ArticleViewController::decideNavigation(QObject *request)
+bool ArticleViewController::decidePolicyForNavigation(const QUrl &url)
 {
-    // The request stays the view's; it is answered through its own methods.
-    const auto answer = [request = QPointer<QObject>(request)](bool allow) {
-        if (request != nullptr)
-            QMetaObject::invokeMethod(request, allow ? "accept" : "reject");
-    };
-    const QUrl url = request->property("url").toUrl();
-    if (url.isEmpty()) {
-        answer(false);
-        return;
-    }
+    if (url.isEmpty())
+        return false;
     const QString address = url.toString(QUrl::FullyEncoded);
     if (leavesSources(address)) {
         presentInAppBrowser(*this, address);
-        answer(false);
-        return;
+        return false;
     }
-    m_linkPolicy.decidePolicy(address, [answer](NavigationActionPolicy policy) {
-        answer(policy == NavigationActionPolicy::allow);
+    bool allowed = false;
+    m_linkPolicy.decidePolicy(address, [&allowed](NavigationActionPolicy policy) {
+        allowed = policy == NavigationActionPolicy::allow;
     });
+    return allowed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeeplinkHandler.h"
+#include "NavigationDecider.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -16,8 +17,9 @@
 //
 // The scene's "webView" outlet holds the page's place: the page view itself is made when the
 // view loads and fills it, so the layout needs nothing more when the view resizes.
-class ArticleViewController : public ViewController {
+class ArticleViewController : public ViewController, public NavigationDecider {
     Q_OBJECT
+    Q_INTERFACES(NavigationDecider)
 
 public:
     // `linkPolicy` decides the page's navigations; it must outlive the controller.
@@ -34,8 +36,9 @@ public:
     // The view that shows the page; made when the view loads.
     QQuickItem *pageView() const { return m_pageView; }
 
-    // Lets the page view's navigation `request` (a WebEngineNavigationRequest) go ahead or not.
-    Q_INVOKABLE void decideNavigation(QObject *request);
+    // Whether the page view's navigation to `url` goes ahead: the link policy's answer, or
+    // none when the link opens in the in-app browser instead.
+    bool decidePolicyForNavigation(const QUrl &url) override;
 
 public slots:
     void close();

@@ -1,6 +1,7 @@
 #include "CertificateDecision.h"
 
-#include <QByteArray>
+#include "CertificatePins.h"
+
 #include <QHostAddress>
 #include <QList>
 #include <QSslCertificate>
@@ -30,16 +31,11 @@ bool namesHost(const QSslCertificate &certificate, const QString &host)
 
 void CertificateDecision::decide(const QWebEngineCertificateError &error, QObject *pinning) const
 {
-    const QList<QSslCertificate> certificates = error.certificateChain();
-    QList<QByteArray> chain;
-    for (const QSslCertificate &certificate : certificates)
-        chain.append(certificate.toDer());
-    bool pinned = false;
-    // No one to ask, or no answer, is no pin; nor is a certificate shown for another host.
-    if (pinning != nullptr && !certificates.isEmpty() &&
-        namesHost(certificates.first(), error.url().host()))
-        QMetaObject::invokeMethod(pinning, "pinsChain", Qt::DirectConnection,
-                                  Q_RETURN_ARG(bool, pinned), Q_ARG(QList<QByteArray>, chain));
+    const QList<QSslCertificate> chain = error.certificateChain();
+    const auto *pins = qobject_cast<CertificatePins *>(pinning);
+    // No one to ask is no pin; nor is a certificate shown for another host.
+    const bool pinned = pins != nullptr && !chain.isEmpty() &&
+                        namesHost(chain.first(), error.url().host()) && pins->pinsChain(chain);
     // The error is a handle on the pending decision; acting on a copy decides for the view.
     QWebEngineCertificateError decision = error;
     if (pinned)

@@ -5,9 +5,9 @@
 #include <QWebEngineCertificateError>
 
 // Decides a web view's certificate error by the pins of the app: `pinning` (the pages'
-// WebViewCoordinator) is asked whether it pins the chain, given in DER, and the certificate is
-// accepted on its answer, for a host that the certificate itself names; everything else is
-// rejected. The pins live in the app; this side only reads the chain and the address out of
+// WebViewCoordinator, as CertificatePins) is asked whether it pins the chain, and the
+// certificate is accepted on its answer, for a host that the certificate itself names; everything
+// else is rejected. The pins live in the app; this side only reads the chain and the address out of
 // WebEngine's error.
 class CertificateDecision : public QObject {
     Q_OBJECT

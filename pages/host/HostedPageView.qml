@@ -2,11 +2,11 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtWebEngine
 import Brisvale.Pages
-import Brisvale.Pages.Engine
 
 // The view of the app's own page: every navigation is answered by the page host, scripts report
-// their outcome back to it, and the history never moves by a mouse button or a key.
-WebEngineView {
+// their outcome back to it, and the history never moves by a mouse button or a key. Made only
+// from its address, as the page view it extends.
+PageView {
     id: view
 
     required property PreferencesViewController controller
@@ -16,28 +16,21 @@ WebEngineView {
         view.runJavaScript(script, result => view.controller.reportScriptResult(result));
     }
 
-    anchors.fill: parent
-    profile: WebPages.profile
+    decider: view.controller
+    // The page has no window to give: the request is decided and nothing opens.
+    opensNewWindows: false
     settings.localContentCanAccessFileUrls: true
     settings.showScrollBars: false
     // A tapped link of a scheme that Chromium does not know still reaches the bridge, which
     // decides it as any other; the host never lets such an address leave for the desktop.
     settings.unknownUrlSchemePolicy: WebEngineSettings.AllowUnknownUrlSchemesFromUserInteraction
 
-    onNavigationRequested: request => {
-        if (view.controller.decidePolicyForNavigation(request.url))
-            request.accept();
-        else
-            request.reject();
-    }
     onLoadingChanged: loadingInfo => {
         if (loadingInfo.status !== WebEngineView.LoadStartedStatus)
             view.controller.loadFinished(loadingInfo.url,
                                          loadingInfo.status === WebEngineView.LoadSucceededStatus,
                                          loadingInfo.isErrorPage);
     }
-    // The page has no window to give: the request is decided and nothing opens.
-    onNewWindowRequested: request => view.controller.decideNewWindow(request.requestedUrl)
     // The page is the app's, not a browser's: no history moves, reloading or page source.
     onContextMenuRequested: request => request.accepted = true
 

@@ -14,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQmlComponent>
 
 namespace {
 
@@ -48,16 +47,10 @@ void PreferencesViewController::viewDidLoad()
     ViewController::viewDidLoad();
     // The page's own view: file access for file addresses, the viewport script, no scroll bars
     // and no history moves are its settings; every navigation comes back here.
-    QQmlComponent component(engine(),
-                            QUrl(QStringLiteral("qrc:/Brisvale/Pages/host/HostedPageView.qml")));
-    m_webView =
-        makeItem(component, {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}});
-    if (m_webView == nullptr) {
-        Console::print(component.errorString().trimmed());
-    } else {
-        m_webView->setParent(m_webV);
-        m_webView->setParentItem(m_webV);
-    }
+    m_webView = makeItemIn(m_webV, QStringLiteral("qrc:/Brisvale/Pages/host/HostedPageView.qml"),
+                           {{QStringLiteral("controller"), QVariant::fromValue<QObject *>(this)}});
+    if (m_webView != nullptr)
+        fill(m_webV, m_webView);
     m_closeImg->setVisible(!closeFlag);
     m_closeBtn->setVisible(!closeFlag);
     loadPage();
@@ -184,11 +177,6 @@ bool PreferencesViewController::decidePolicyForNavigation(const QUrl &url)
                              allowed = policy == NavigationActionPolicy::allow;
                          });
     return allowed && loadsInView(url);
-}
-
-void PreferencesViewController::decideNewWindow(const QUrl &url)
-{
-    decidePolicyForNavigation(url);
 }
 
 void PreferencesViewController::loadFinished(const QUrl &url, bool succeeded, bool errorPage)

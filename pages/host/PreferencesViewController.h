@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LinkBridge.h"
+#include "NavigationDecider.h"
 #include "SignInPageHost.h"
 #include "ViewController.h"
 
@@ -19,9 +20,11 @@
 // while the host lives.
 class PreferencesViewController : public ViewController,
                                   public LinkBridgeHost,
-                                  public SignInPageHost {
+                                  public SignInPageHost,
+                                  public NavigationDecider {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(NavigationDecider)
     QML_UNCREATABLE("Made by the storyboard \"Main\"")
     Q_PROPERTY(QString viewportScript READ viewportScript CONSTANT)
 
@@ -56,13 +59,11 @@ public:
     // Added to the page's head once its document is ready: device width, scale 1, no zooming.
     static QString viewportScript();
 
-    // The page's web view asks for each navigation's answer; it is given before this returns.
-    // An address that the bridge allows but Chromium does not load itself is refused all the
-    // same, since Chromium would hand it to a program of the desktop.
-    Q_INVOKABLE bool decidePolicyForNavigation(const QUrl &url);
-    // A window that the page asks for: the bridge decides its address as it decides a link, and
-    // nothing loads, since the page's view has no window to give.
-    Q_INVOKABLE void decideNewWindow(const QUrl &url);
+    // The page's web view asks for each navigation's answer, and for a window that the page
+    // asks for (which then opens nowhere). An address that the bridge allows but Chromium does
+    // not load itself is refused all the same, since Chromium would hand it to a program of the
+    // desktop.
+    bool decidePolicyForNavigation(const QUrl &url) override;
     // Each load that the page's web view finished: `succeeded` for a page that is there,
     // `errorPage` when Chromium shows its error page in its place. The page has no way back of
     // its own, so the page is loaded again when Chromium shows its empty "about:blank#blocked"

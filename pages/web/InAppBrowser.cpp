@@ -2,8 +2,6 @@
 
 #include "Console.h"
 
-#include <QQmlEngine>
-
 namespace {
 
 const QString browserViewUrl = QStringLiteral("qrc:/Brisvale/Pages/web/InAppBrowserView.qml");
@@ -45,12 +43,5 @@ void presentInAppBrowser(ViewController &presenter, const QString &urlString)
         return;
     }
     Console::print(QStringLiteral("url shown externally: ") + QLatin1Char(' ') + address);
-    auto *browser = new InAppBrowserController(url);
-    browser->setEngine(presenter.engine() != nullptr ? presenter.engine()
-                                                     : qmlEngine(presenter.view()));
-    presenter.present(browser);
-    // A presenter that refuses (it presents something already) has printed why; the browser that
-    // it did not take goes.
-    if (presenter.presentedViewController() != browser)
-        browser->deleteLater();
+    presenter.presentOrDiscard(new InAppBrowserController(url));
 }

@@ -28,14 +28,10 @@ Item {
         }
     }
 
-    Connections {
+    // The coordinator decides the page view's navigations; the page view is no type here.
+    Binding {
         target: view.item
-
-        function onNavigationRequested(request) {
-            if (coordinator.allowsNavigation(request.url))
-                request.accept();
-            else
-                request.reject();
-        }
+        property: "decider"
+        value: coordinator
     }
 }

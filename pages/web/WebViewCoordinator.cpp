@@ -3,8 +3,6 @@
 #include "Console.h"
 #include "PinnedCertificates.h"
 
-#include <QSslCertificate>
-
 QUrl WebViewCoordinator::addressToLoad(const QString &urlString)
 {
     const QUrl url(urlString, QUrl::StrictMode);
@@ -22,7 +20,15 @@ void WebViewCoordinator::load(QObject *view, const QString &urlString) const
         view->setProperty("url", address);
 }
 
-bool WebViewCoordinator::allowsNavigation(const QUrl &url) const
+bool WebViewCoordinator::allowsNavigation(QObject *decider, const QUrl &url)
+{
+    if (decider == nullptr)
+        return true;
+    auto *asked = qobject_cast<NavigationDecider *>(decider);
+    return asked != nullptr && asked->decidePolicyForNavigation(url);
+}
+
+bool WebViewCoordinator::decidePolicyForNavigation(const QUrl &url)
 {
     if (url.isEmpty())
         return false;
@@ -30,10 +36,7 @@ bool WebViewCoordinator::allowsNavigation(const QUrl &url) const
     return true;
 }
 
-bool WebViewCoordinator::pinsChain(const QList<QByteArray> &derChain) const
+bool WebViewCoordinator::pinsChain(const QList<QSslCertificate> &chain) const
 {
-    QList<QSslCertificate> chain;
-    for (const QByteArray &der : derChain)
-        chain.append(QSslCertificate(der, QSsl::Der));
     return PinnedCertificates::pins(chain);
 }

@@ -1,18 +1,23 @@
 #pragma once
 
-#include <QByteArray>
+#include "CertificatePins.h"
+#include "NavigationDecider.h"
+
 #include <QList>
 #include <QObject>
+#include <QSslCertificate>
 #include <QtQml/qqml.h>
 #include <QUrl>
 
 #include <chrono>
 
 // The decisions of the screens' web view: what an address text loads, which navigations go
-// ahead, and which certificates are trusted.
-class WebViewCoordinator : public QObject {
+// ahead, and which certificates are trusted. Every page view has one for its pins and its load
+// time-out, and asks through it the decider of its navigations.
+class WebViewCoordinator : public QObject, public NavigationDecider, public CertificatePins {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(NavigationDecider CertificatePins)
     Q_PROPERTY(int loadTimeoutMs READ loadTimeoutMs CONSTANT)
 
 public:
@@ -27,11 +32,16 @@ public:
     // text that is no valid address, or no view yet, loads nothing.
     Q_INVOKABLE void load(QObject *view, const QString &urlString) const;
 
-    // Prints the address of a navigation and answers whether it may go ahead: every navigation
-    // with an address does, one without does not.
-    Q_INVOKABLE bool allowsNavigation(const QUrl &url) const;
+    // Asks `decider` (a NavigationDecider) whether a page view's navigation to `url` goes
+    // ahead. A view without a decider (the in-app browser's) lets every navigation go; an object
+    // that decides nothing lets none.
+    Q_INVOKABLE static bool allowsNavigation(QObject *decider, const QUrl &url);
 
-    // Whether the build pins a certificate of `derChain` (the local web host's): a web view
-    // accepts such a certificate error and rejects every other.
-    Q_INVOKABLE bool pinsChain(const QList<QByteArray> &derChain) const;
+    // The screens' web view: prints the address of a navigation and lets it go ahead; one
+    // without an address does not.
+    bool decidePolicyForNavigation(const QUrl &url) override;
+
+    // A web view accepts a certificate error for a chain that the build pins and rejects every
+    // other.
+    bool pinsChain(const QList<QSslCertificate> &chain) const override;
 };

@@ -42,14 +42,5 @@ bool ActivityViewController::presentFromActiveWindow(const QString &text)
     ViewController *presenter = root != nullptr ? root->rootViewController() : nullptr;
     if (presenter == nullptr)
         return false;
-    auto *sheet = new ActivityViewController(text);
-    sheet->setEngine(presenter->engine() != nullptr ? presenter->engine()
-                                                    : qmlEngine(presenter->view()));
-    presenter->present(sheet);
-    // A presenter that refuses (it presents something already) has printed why; the sheet that
-    // it did not take goes.
-    if (presenter->presentedViewController() == sheet)
-        return true;
-    sheet->deleteLater();
-    return false;
+    return presenter->presentOrDiscard(new ActivityViewController(text));
 }

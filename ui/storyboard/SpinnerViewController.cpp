@@ -4,9 +4,6 @@
 #include "Theme.h"
 #include "ViewControllerScene.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-
 namespace {
 
 // A clear item over a whole view that takes every tap, as a view on the phone does.
@@ -31,19 +28,6 @@ private:
     std::function<void()> m_tapped;
 };
 
-void fill(QQuickItem *item, QQuickItem *parent)
-{
-    if (item->parent() == nullptr)
-        item->setParent(parent);
-    item->setParentItem(parent);
-    item->setPosition(QPointF(0, 0));
-    item->setSize(parent->size());
-    QObject::connect(parent, &QQuickItem::widthChanged, item,
-                     [item, parent] { item->setWidth(parent->width()); });
-    QObject::connect(parent, &QQuickItem::heightChanged, item,
-                     [item, parent] { item->setHeight(parent->height()); });
-}
-
 } // namespace
 
 void SpinnerViewController::setColor(std::optional<QColor> color)
@@ -63,17 +47,15 @@ void SpinnerViewController::loadView()
     auto *scene = new ViewControllerScene;
     scene->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 0));
     setView(scene);
-    fill(new TapCatcher(nullptr, [] {}), scene);
+    fill(scene, new TapCatcher(nullptr, [] {}));
     if (engine() == nullptr)
         return;
-    QQmlComponent component(
-        engine(), QUrl(QStringLiteral("qrc:/Brisvale/Ui/controls/ActivityIndicator.qml")));
-    m_indicator = makeItem(component, {{QStringLiteral("color"), indicatorColor()}});
+    m_indicator =
+        makeItemIn(scene, QStringLiteral("qrc:/Brisvale/Ui/controls/ActivityIndicator.qml"),
+                   {{QStringLiteral("color"), indicatorColor()}});
     if (m_indicator == nullptr)
         return;
     m_indicator->setObjectName(QStringLiteral("spinnerIndicator"));
-    m_indicator->setParent(scene);
-    m_indicator->setParentItem(scene);
     // Centred however the view's size changes.
     const auto centre = [indicator = m_indicator.data(), scene] {
         indicator->setPosition(QPointF((scene->width() - indicator->width()) / 2,
@@ -111,13 +93,13 @@ void SViewController::attachSpinner(bool matchBackground, bool tapToHide,
     spinnerView->setBackgroundColor(matchBackground && hostScene != nullptr
                                         ? hostScene->backgroundColor()
                                         : QColor(Qt::transparent));
-    fill(spinnerView, host);
+    fill(host, spinnerView);
     spinnerView->setZ(aboveSpinner - 2);
     m_spinner->didMoveToParent(this);
     if (tapToHide && m_tapCatcher == nullptr) {
         m_tapCatcher = new TapCatcher(nullptr, [this] { hideSpinner(); });
         m_tapCatcher->setObjectName(QStringLiteral("spinnerTapCatcher"));
-        fill(m_tapCatcher, host);
+        fill(host, m_tapCatcher);
         m_tapCatcher->setZ(aboveSpinner - 1);
     }
 }

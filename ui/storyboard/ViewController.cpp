@@ -83,6 +83,33 @@ QQuickItem *ViewController::makeItem(QQmlComponent &component, const QVariantMap
     return item;
 }
 
+QQuickItem *ViewController::makeItemIn(QQuickItem *place, const QString &url,
+                                       const QVariantMap &properties)
+{
+    QQmlComponent component(viewEngine(), QUrl(url));
+    QQuickItem *item = makeItem(component, properties);
+    if (item == nullptr) {
+        Console::print(component.errorString().trimmed());
+        return nullptr;
+    }
+    item->setParent(place);
+    item->setParentItem(place);
+    return item;
+}
+
+void ViewController::fill(QQuickItem *place, QQuickItem *item)
+{
+    if (item->parent() == nullptr)
+        item->setParent(place);
+    item->setParentItem(place);
+    item->setPosition(QPointF(0, 0));
+    item->setSize(place->size());
+    QObject::connect(place, &QQuickItem::widthChanged, item,
+                     [item, place] { item->setWidth(place->width()); });
+    QObject::connect(place, &QQuickItem::heightChanged, item,
+                     [item, place] { item->setHeight(place->height()); });
+}
+
 QStringList ViewController::outletNames() const
 {
     QStringList names;
@@ -112,6 +139,11 @@ void ViewController::layoutRequested()
         viewWillLayoutSubviews();
 }
 
+QQmlEngine *ViewController::viewEngine() const
+{
+    return m_engine != nullptr ? m_engine.data() : qmlEngine(m_view);
+}
+
 bool ViewController::canPresent(const QString &what)
 {
     if (m_presentation == nullptr && view()->window() != nullptr)
@@ -126,7 +158,7 @@ bool ViewController::canPresent(const QString &what)
 QQuickItem *ViewController::makePresentation(const QString &url, const QVariantMap &properties,
                                              QObject *presented)
 {
-    QQmlEngine *engine = m_engine != nullptr ? m_engine.data() : qmlEngine(m_view);
+    QQmlEngine *engine = viewEngine();
     if (engine == nullptr) {
         Console::print(describe(this) + QStringLiteral(" has no QML engine to present with"));
         return nullptr;
@@ -153,7 +185,7 @@ void ViewController::present(ViewController *presented)
     if (!canPresent(describe(presented)))
         return;
     if (presented->m_engine == nullptr)
-        presented->m_engine = m_engine;
+        presented->m_engine = viewEngine();
     const bool fullScreen = presented->m_presentationStyle != PresentationStyle::Sheet;
     if (makePresentation(presentationUrl,
                          {{QStringLiteral("presentedView"), QVariant::fromValue(presented->view())},
@@ -162,6 +194,15 @@ void ViewController::present(ViewController *presented)
         return;
     m_presented = presented;
     presented->m_presenting = this;
+}
+
+bool ViewController::presentOrDiscard(ViewController *presented)
+{
+    present(presented);
+    if (m_presented == presented)
+        return true;
+    presented->deleteLater();
+    return false;
 }
 
 void ViewController::present(AlertController *alert)

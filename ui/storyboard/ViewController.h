@@ -58,6 +58,9 @@ public:
     // or something else is presented already.
     void present(ViewController *presented);
     void present(AlertController *alert);
+    // Presents `presented`, made for this call, and answers whether it shows. A refused
+    // presentation has printed why, and the controller that was not taken goes.
+    bool presentOrDiscard(ViewController *presented);
     // Whether a presentation of this controller (a controller or an alert) is up or closing.
     bool isPresenting() const { return m_presentation != nullptr; }
     ViewController *presentedViewController() const { return m_presented; }
@@ -87,6 +90,10 @@ public:
     // Takes `scene` as the view; it must already hold the outlets.
     void adoptView(QQuickItem *scene);
 
+    // Puts `item` into `place` at its origin, the same size as `place` however that changes.
+    // An item that nothing owns yet becomes `place`'s.
+    static void fill(QQuickItem *place, QQuickItem *item);
+
 signals:
     // What this controller presented has closed, and it may present again.
     void presentationClosed();
@@ -101,6 +108,10 @@ protected:
     // An item made by `component` with `properties`; none, and nothing left over, when the
     // component did not load (its errorString() says why) or makes no item.
     static QQuickItem *makeItem(QQmlComponent &component, const QVariantMap &properties);
+    // Puts into `place` (an outlet, the view), which then owns it, the item that the component
+    // at `url` makes with `properties`; none, with the component's errors as a console line, when
+    // it fails.
+    QQuickItem *makeItemIn(QQuickItem *place, const QString &url, const QVariantMap &properties);
     virtual void viewDidLoad() {}
     virtual void viewWillLayoutSubviews() {}
 
@@ -120,6 +131,8 @@ private:
     friend class ViewControllerScene;
     void layoutRequested();
     bool canPresent(const QString &what);
+    // The engine that makes views for this controller: its own, or else its view's.
+    QQmlEngine *viewEngine() const;
     QQuickItem *makePresentation(const QString &url, const QVariantMap &properties,
                                  QObject *presented);
 

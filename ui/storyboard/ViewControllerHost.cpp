@@ -27,11 +27,17 @@ void ViewControllerHost::show(ViewController *controller)
         return;
     if (controller->engine() == nullptr)
         controller->setEngine(qmlEngine(this));
-    QQuickItem *view = controller->view();
-    view->setParentItem(this);
-    view->setSize(size());
-    connect(this, &QQuickItem::widthChanged, view, [this, view] { view->setWidth(width()); });
-    connect(this, &QQuickItem::heightChanged, view, [this, view] { view->setHeight(height()); });
+    ViewController::fill(this, controller->view());
+}
+
+void ViewSlot::setView(QQuickItem *view)
+{
+    if (m_view == view)
+        return;
+    m_view = view;
+    if (view != nullptr)
+        ViewController::fill(this, view);
+    emit viewChanged();
 }
 
 ViewControllerRepresentable::ViewControllerRepresentable(QQuickItem *parent)

@@ -27,6 +27,25 @@ private:
     QPointer<ViewController> m_controller;
 };
 
+// The place that a presentation gives the view it shows: the view fills it.
+class ViewSlot : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
+
+public:
+    explicit ViewSlot(QQuickItem *parent = nullptr) : QQuickItem(parent) {}
+
+    QQuickItem *view() const { return m_view; }
+    void setView(QQuickItem *view);
+
+signals:
+    void viewChanged();
+
+private:
+    QPointer<QQuickItem> m_view;
+};
+
 // The SwiftUI side's way to show a view controller: every time the item is made (a sheet or a
 // cover makes its content anew for each showing) it makes a new controller and shows its view.
 // By default the controller is the storyboard "Main"'s scene `identifier`; a subclass that sets

@@ -36,14 +36,9 @@ Item {
     Component {
         id: viewSlot
 
-        Item {
-            id: slot
-
+        ViewSlot {
             // qmllint disable unqualified
-            Component.onCompleted: {
-                root.presentedView.parent = slot;
-                root.presentedView.anchors.fill = slot;
-            }
+            view: root.presentedView
             // qmllint enable unqualified
         }
     }
