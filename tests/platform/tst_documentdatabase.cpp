@@ -1,5 +1,6 @@
 #include "DocumentDatabase.h"
 #include "DocumentDatabasePeer.h"
+#include "TestSupport.h"
 #include "WebHostServer.h"
 
 #include <QFile>
