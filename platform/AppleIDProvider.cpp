@@ -127,17 +127,11 @@ QCoro::Task<AppleIDCredentialState> AppleIDProvider::credentialState(QString use
     if (refreshToken.isEmpty())
         co_return AppleIDCredentialState::notFound;
 
-    QList<QPair<QString, QString>> fields{
-        {QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
-        {QStringLiteral("refresh_token"), refreshToken},
-        {QStringLiteral("client_id"), m_provider.clientId}};
-    if (!m_provider.clientSecret.isEmpty())
-        fields.append({QStringLiteral("client_secret"), m_provider.clientSecret});
     const QCoro::Task<HttpAnswer> refreshing =
-        m_http.send("POST", m_provider.tokenUrl, formEncoded(fields),
-                    {{QByteArrayLiteral("Content-Type"),
-                      QByteArrayLiteral("application/x-www-form-urlencoded")},
-                     {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}});
+        postToTokenEndpoint(m_http, m_provider,
+                            {{QStringLiteral("grant_type"), QStringLiteral("refresh_token")},
+                             {QStringLiteral("refresh_token"), refreshToken},
+                             {QStringLiteral("client_id"), m_provider.clientId}});
     const HttpAnswer answer = co_await refreshing;
     if (!answer.error && answer.status == 200)
         co_return AppleIDCredentialState::authorized;

@@ -85,6 +85,17 @@ QByteArray formEncoded(const QList<QPair<QString, QString>> &fields)
     return pairs.join('&');
 }
 
+QCoro::Task<HttpAnswer> postToTokenEndpoint(HttpClient &http, const OAuthProvider &provider,
+                                            QList<QPair<QString, QString>> fields)
+{
+    if (!provider.clientSecret.isEmpty())
+        fields.append({QStringLiteral("client_secret"), provider.clientSecret});
+    return http.send("POST", provider.tokenUrl, formEncoded(fields),
+                     {{QByteArrayLiteral("Content-Type"),
+                       QByteArrayLiteral("application/x-www-form-urlencoded")},
+                      {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}});
+}
+
 bool openInDesktopBrowser(const QUrl &address)
 {
     // QDesktopServices answers true as soon as xdg-open starts, even when xdg-open then finds
@@ -185,21 +196,15 @@ void OAuthAuthorization::answered(QVariantMap parameters)
 
 QCoro::Task<> OAuthAuthorization::requestTokens(QString code, QVariantMap callbackDetails)
 {
-    QList<QPair<QString, QString>> fields{
-        {QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
-        {QStringLiteral("code"), code},
-        {QStringLiteral("redirect_uri"), m_redirect->address().toString()},
-        {QStringLiteral("client_id"), m_provider.clientId},
-        {QStringLiteral("code_verifier"), QString::fromLatin1(m_codeVerifier)}};
-    if (!m_provider.clientSecret.isEmpty())
-        fields.append({QStringLiteral("client_secret"), m_provider.clientSecret});
     // Awaited as a named task: g++ 12 destroys temporaries of an awaited expression twice. When
     // the attempt ends first (its time is up), the client goes with it and this never resumes.
-    const QCoro::Task<HttpAnswer> requesting =
-        m_http.send("POST", m_provider.tokenUrl, formEncoded(fields),
-                    {{QByteArrayLiteral("Content-Type"),
-                      QByteArrayLiteral("application/x-www-form-urlencoded")},
-                     {QByteArrayLiteral("Accept"), QByteArrayLiteral("application/json")}});
+    const QCoro::Task<HttpAnswer> requesting = postToTokenEndpoint(
+        m_http, m_provider,
+        {{QStringLiteral("grant_type"), QStringLiteral("authorization_code")},
+         {QStringLiteral("code"), code},
+         {QStringLiteral("redirect_uri"), m_redirect->address().toString()},
+         {QStringLiteral("client_id"), m_provider.clientId},
+         {QStringLiteral("code_verifier"), QString::fromLatin1(m_codeVerifier)}});
     const HttpAnswer answer = co_await requesting;
     finish(grantFrom(answer, m_nonce, std::move(callbackDetails)));
 }

@@ -97,5 +97,10 @@ private:
 // reserved character percent-encoded, "+" too.
 QByteArray formEncoded(const QList<QPair<QString, QString>> &fields);
 
+// Posts `fields` as a form to the provider's token endpoint, with the client's secret where it
+// has one.
+QCoro::Task<HttpAnswer> postToTokenEndpoint(HttpClient &http, const OAuthProvider &provider,
+                                            QList<QPair<QString, QString>> fields);
+
 // Runs one OAuthAuthorization to its end.
 QCoro::Task<OAuthOutcome> authorizeWithCode(OAuthProvider provider, OpenInBrowser openInBrowser);
