@@ -169,9 +169,15 @@ private slots:
         QVERIFY(article != nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(title(article->pageView()), u"Terms of Use"_s, 20'000);
         ContextMenuWatch watch(article->pageView());
-        const QRectF area =
-            article->pageView()->mapRectToScene(QRectF(QPointF(), article->pageView()->size()));
-        QTest::mouseClick(&m_window, Qt::RightButton, {}, area.center().toPoint());
+        // The article slides up as it is presented, and a slow run may have its page before it
+        // is in place: the click waits for the page's middle to be in the window.
+        const QRectF window(QPointF(), m_window.size());
+        QPointF centre;
+        QTRY_VERIFY((centre = article->pageView()
+                                  ->mapRectToScene(QRectF(QPointF(), article->pageView()->size()))
+                                  .center(),
+                     window.contains(centre)));
+        QTest::mouseClick(&m_window, Qt::RightButton, {}, centre.toPoint());
         QTRY_COMPARE(watch.accepted, QList<bool>{true});
     }
 

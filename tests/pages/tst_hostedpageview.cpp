@@ -208,8 +208,12 @@ private slots:
         PreferencesViewController *page = m_fixture->show("onboardingShown", u"onboardingHost"_s);
         QVERIFY(page);
         ContextMenuWatch watch(page->webView());
-        const QPoint centre = ScreenFixture::centreOf(page->webView()).toPoint();
-        QTest::mouseClick(&m_fixture->window(), Qt::RightButton, {}, centre);
+        // The click waits for the page's middle to be in the window, wherever a presentation
+        // brings it from.
+        const QRectF window(QPointF(), m_fixture->window().size());
+        QPointF centre;
+        QTRY_VERIFY((centre = ScreenFixture::centreOf(page->webView()), window.contains(centre)));
+        QTest::mouseClick(&m_fixture->window(), Qt::RightButton, {}, centre.toPoint());
         QTRY_COMPARE(watch.accepted, QList<bool>{true});
     }
 };
